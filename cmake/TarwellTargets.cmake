@@ -1,0 +1,24 @@
+# Helpers that keep every target's include path its own: a library exposes
+# only the root of its own sources, so a logic library that has not linked
+# a Qt module cannot include its headers.
+
+# tarwell_logic_library(NAME <target> SOURCES ... LINK ...)
+function(tarwell_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+endfunction()
+
+# tarwell_test(<name> SOURCES ... LINK ...): one GoogleTest executable, its
+# cases registered with CTest one by one.
+include(GoogleTest)
+function(tarwell_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} tarwell_testsupport GTest::gtest GTest::gmock)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

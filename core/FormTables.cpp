@@ -1,0 +1,34 @@
+#include "FormTables.h"
+
+namespace tw {
+
+void FormTables::declare(const QString& key, const QString& table, OpenAtStart open)
+{
+    m_entries[key] = Entry{table, open, nullptr};
+}
+
+db::Status FormTables::bind(db::Database& db, bool open)
+{
+    close();
+    for (auto& [key, entry] : m_entries) {
+        entry.cursor = std::make_unique<db::Cursor>(db, entry.table);
+        if (open && entry.open == OpenAtStart::Yes)
+            if (db::Status s = entry.cursor->open(); !s)
+                return db::makeError(s.error().code, QStringLiteral("Database error\n") + s.message(), entry.table);
+    }
+    return {};
+}
+
+void FormTables::close()
+{
+    for (auto& [key, entry] : m_entries)
+        entry.cursor.reset();
+}
+
+db::Cursor* FormTables::cursor(const QString& key) const
+{
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : it->second.cursor.get();
+}
+
+}  // namespace tw

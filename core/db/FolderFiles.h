@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DbResult.h"
+
+#include <QString>
+
+namespace tw::db {
+
+// The file that holds the thirteen tables of a database folder.
+inline constexpr char16_t DatabaseFileName[] = u"Tarwell.db";
+// The copy left behind by a restructure.
+inline constexpr char16_t DatabaseBackupFileName[] = u"Tarwell.dbk";
+
+// Deletes every file of the folder named after the table with any extension
+// ("Temp1.dat", "Temp1.dat-wal", "Temp1"), leaving other files and every
+// sub-folder alone. On failure: "Unable to delete temporary table ..."
+Status deleteTempTable(const QString& folder, const QString& name);
+
+// Makes the files that hold a table writable again (after a restore or a
+// copy from read-only media). For the thirteen tables that is the database
+// file with its journal files and backup; for a temporary table its own file.
+Status clearReadOnly(const QString& folder, const QString& table);
+
+// The file that holds the table in this folder.
+QString tableFilePath(const QString& folder, const QString& table);
+
+}  // namespace tw::db

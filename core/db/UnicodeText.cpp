@@ -1,0 +1,192 @@
+#include "UnicodeText.h"
+
+#include <sqlite3.h>
+#include <unicode/ucasemap.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <vector>
+
+namespace tw::db {
+
+QByteArray icuLocaleName(int locale)
+{
+    if (locale <= 0)
+        return {};
+    char name[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLocaleForLCID(uint32_t(locale), name, int32_t(sizeof name), &status);
+    return U_SUCCESS(status) ? QByteArray(name) : QByteArray();
+}
+
+UnicodeCollation::UnicodeCollation()
+{
+    QString ignored;
+    setLocale(0, &ignored);
+}
+
+UnicodeCollation::~UnicodeCollation()
+{
+    if (m_collator)
+        ucol_close(m_collator);
+}
+
+bool UnicodeCollation::setLocale(int locale, QString* error)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(icuLocaleName(locale).constData(), &status);
+    if (U_FAILURE(status)) {
+        *error = QStringLiteral("No collation for locale %1: %2").arg(locale).arg(QString::fromLatin1(u_errorName(status)));
+        return false;
+    }
+    // Secondary strength: "Ångström" equals "ångström" but not "Angstrom".
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    if (m_collator)
+        ucol_close(m_collator);
+    m_collator = collator;
+    m_locale = locale;
+    return true;
+}
+
+int UnicodeCollation::compare(const void* a, int aLength, const void* b, int bLength) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(m_collator, static_cast<const char*>(a), aLength,
+                                                static_cast<const char*>(b), bLength, &status);
+    if (U_FAILURE(status)) {
+        // Malformed UTF-8 cannot be collated; fall back to byte order so
+        // the index still has a total order.
+        const int n = std::min(aLength, bLength);
+        const int c = memcmp(a, b, size_t(n));
+        return c != 0 ? c : aLength - bLength;
+    }
+    return int(r);
+}
+
+namespace {
+
+int collate(void* arg, int aLength, const void* a, int bLength, const void* b)
+{
+    return static_cast<UnicodeCollation*>(arg)->compare(a, aLength, b, bLength);
+}
+
+void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!text) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int length = sqlite3_value_bytes(argv[0]);
+    UErrorCode status = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+    std::vector<char> out(size_t(length) + 16);
+    int32_t n = ucasemap_utf8ToUpper(map, out.data(), int32_t(out.size()), text, length, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.resize(size_t(n) + 1);
+        n = ucasemap_utf8ToUpper(map, out.data(), int32_t(out.size()), text, length, &status);
+    }
+    ucasemap_close(map);
+    if (U_FAILURE(status)) {
+        sqlite3_result_error(ctx, "upper(): invalid text", -1);
+        return;
+    }
+    sqlite3_result_text(ctx, out.data(), n, SQLITE_TRANSIENT);
+}
+
+// Case-folded code points of a UTF-8 value.
+std::vector<UChar32> foldedCodePoints(sqlite3_value* v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int length = sqlite3_value_bytes(v);
+    std::vector<UChar32> result;
+    if (!text)
+        return result;
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n16 = 0;
+    std::vector<UChar> utf16(size_t(length) + 1);
+    u_strFromUTF8Lenient(utf16.data(), int32_t(utf16.size()), &n16, text, length, &status);
+    std::vector<UChar> folded(size_t(n16) * 3 + 1);
+    status = U_ZERO_ERROR;
+    const int32_t nf = u_strFoldCase(folded.data(), int32_t(folded.size()), utf16.data(), n16,
+                                     U_FOLD_CASE_DEFAULT, &status);
+    result.reserve(size_t(nf));
+    for (int32_t i = 0; i < nf;) {
+        UChar32 c;
+        U16_NEXT(folded.data(), i, nf, c);
+        result.push_back(c);
+    }
+    return result;
+}
+
+// SQL LIKE over code points: '%' any run, '_' one character, escape optional.
+bool likeMatch(const std::vector<UChar32>& pattern, const std::vector<UChar32>& text, UChar32 escape)
+{
+    size_t p = 0, t = 0;
+    size_t starP = SIZE_MAX, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            UChar32 c = pattern[p];
+            if (c == escape && p + 1 < pattern.size()) {
+                if (pattern[p + 1] == text[t]) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if (c == U'%') {
+                starP = ++p;
+                starT = t;
+                continue;
+            } else if (c == U'_' || c == text[t]) {
+                ++p;
+                ++t;
+                continue;
+            }
+        }
+        if (starP == SIZE_MAX)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == U'%')
+        ++p;
+    return p == pattern.size();
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    UChar32 escape = -1;
+    if (argc == 3) {
+        const std::vector<UChar32> e = foldedCodePoints(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(foldedCodePoints(argv[0]), foldedCodePoints(argv[1]), escape) ? 1 : 0);
+}
+
+}  // namespace
+
+int registerUnicodeFunctions(sqlite3* db, UnicodeCollation* collation)
+{
+    int rc = sqlite3_create_collation(db, CaseInsensitiveCollation, SQLITE_UTF8, collation, collate);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    return rc;
+}
+
+}  // namespace tw::db
