@@ -37,7 +37,7 @@ test: build
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	@$(BUILD_DIR)/bench/tarwell_bench $(ARGS)
+	@$(BUILD_DIR)/bin/tarwell_bench $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,56 @@
+#include "CliCommands.h"
+
+namespace tw::cli {
+
+namespace {
+
+struct Command {
+    const char16_t* name;
+    const char16_t* synopsis;
+    int (*run)(const QStringList&, QTextStream&, QTextStream&);
+};
+
+const Command Commands[] = {
+    {u"create", u"create DIR [--locale ID]   make a new database folder", createCommand},
+    {u"info", u"info DIR                    describe every table of a database", infoCommand},
+    {u"check", u"check DIR [--repair]        verify (and repair) every table", checkCommand},
+};
+
+void printHelp(QTextStream& out)
+{
+    out << "Usage: tarwell COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const Command& c : Commands)
+        out << "  " << QString::fromUtf16(c.synopsis) << '\n';
+    out << "\nExit codes: 0 success, 1 error, 2 wrong usage.\n";
+}
+
+}  // namespace
+
+int fail(QTextStream& err, const QString& message)
+{
+    err << "tarwell: " << QString(message).replace(u'\n', u' ') << Qt::endl;
+    return Failure;
+}
+
+int usage(QTextStream& err, const QString& message)
+{
+    err << "tarwell: " << message << "\nTry 'tarwell --help'." << Qt::endl;
+    return Usage;
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.isEmpty())
+        return usage(err, QStringLiteral("no command given"));
+    const QString name = arguments.first();
+    if (name == u"--help" || name == u"-h" || name == u"help") {
+        printHelp(out);
+        return Success;
+    }
+    for (const Command& c : Commands)
+        if (name == QStringView(c.name))
+            return c.run(arguments.mid(1), out, err);
+    return usage(err, QStringLiteral("unknown command '%1'").arg(name));
+}
+
+}  // namespace tw::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tw::cli {
+
+enum ExitCode { Success = 0, Failure = 1, Usage = 2 };
+
+// Runs one `tarwell` command line (without the program name), writing
+// results to `out` and a one-line message to `err` on failure.
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// The subcommands, one function each: arguments after the command name.
+int createCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// Prints "tarwell: message" on one line and returns Failure.
+int fail(QTextStream& err, const QString& message);
+int usage(QTextStream& err, const QString& message);
+
+}  // namespace tw::cli

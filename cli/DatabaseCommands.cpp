@@ -1,0 +1,164 @@
+#include "CliCommands.h"
+#include "Cursor.h"
+#include "DatabaseCheck.h"
+#include "DatabaseFolder.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tw::cli {
+
+namespace {
+
+// Splits arguments into positional ones and the flags named in `known`
+// ("--repair", "--locale=" for one taking a value). Unknown flags are errors.
+struct Parsed {
+    QStringList positional;
+    QHash<QString, QString> flags;
+    QString error;
+};
+
+Parsed parse(const QStringList& args, const QStringList& known)
+{
+    Parsed p;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(u"--")) {
+            p.positional << a;
+            continue;
+        }
+        const QString name = a.section(u'=', 0, 0);
+        if (known.contains(name)) {
+            p.flags.insert(name, QString());
+        } else if (known.contains(name + u'=')) {
+            if (a.contains(u'='))
+                p.flags.insert(name, a.section(u'=', 1));
+            else if (i + 1 < args.size())
+                p.flags.insert(name, args[++i]);
+            else
+                p.error = QStringLiteral("option %1 needs a value").arg(name);
+        } else {
+            p.error = QStringLiteral("unknown option %1").arg(a);
+        }
+    }
+    return p;
+}
+
+QString indexOptions(const db::IndexDef& index)
+{
+    QStringList words;
+    if (index.options.testFlag(db::IndexOption::Primary))
+        words << QStringLiteral("primary");
+    if (index.options.testFlag(db::IndexOption::Unique))
+        words << QStringLiteral("unique");
+    if (index.options.testFlag(db::IndexOption::CaseInsensitive))
+        words << QStringLiteral("case-insensitive");
+    return words.isEmpty() ? QStringLiteral("-") : words.join(u", ");
+}
+
+}  // namespace
+
+int createCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const Parsed p = parse(args, {QStringLiteral("--locale=")});
+    if (!p.error.isEmpty())
+        return usage(err, p.error);
+    if (p.positional.size() != 1)
+        return usage(err, QStringLiteral("create needs one database folder"));
+    const QString folder = QDir(p.positional.first()).absolutePath();
+    CreateTablesOptions options;
+    if (p.flags.contains(QStringLiteral("--locale"))) {
+        bool ok = false;
+        options.locale = p.flags.value(QStringLiteral("--locale")).toInt(&ok);
+        if (!ok || options.locale < 0)
+            return usage(err, QStringLiteral("--locale needs a locale number"));
+    }
+    if (isDatabaseFolder(folder))
+        return fail(err, QStringLiteral("%1 already holds a database").arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures"))))
+        return fail(err, QStringLiteral("unable to create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    if (const Status s = createDatabaseTables(folder, options); !s)
+        return fail(err, s.message());
+    out << "Created " << QDir::toNativeSeparators(folder) << Qt::endl;
+    return Success;
+}
+
+int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const Parsed p = parse(args, {});
+    if (!p.error.isEmpty())
+        return usage(err, p.error);
+    if (p.positional.size() != 1)
+        return usage(err, QStringLiteral("info needs one database folder"));
+    const QString folder = QDir(p.positional.first()).absolutePath();
+    auto db = openDatabaseFolder(folder, db::Database::Access::ReadOnly);
+    if (!db)
+        return fail(err, db.message());
+    Result<QList<TableCheck>> checks = checkDatabaseTables(**db, false);
+    if (!checks)
+        return fail(err, checks.message());
+
+    out << "Database " << QDir::toNativeSeparators(folder) << '\n';
+    for (const TableCheck& check : *checks) {
+        Result<db::TableDef> def = (*db)->tableDef(check.table);
+        Result<qint64> count = (*db)->rowCount(check.table);
+        if (!def || !count)
+            return fail(err, !def ? def.message() : count.message());
+        const db::TableProperties& props = def->properties;
+        out << '\n' << def->name << " (" << props.description << ")\n";
+        out << "  version " << props.version() << ", locale " << props.locale << ", " << *count << " records\n";
+        out << "  fields:\n";
+        int n = 1;
+        for (const db::FieldDef& f : def->fields) {
+            out << "    " << qSetFieldWidth(3) << Qt::right << n++ << qSetFieldWidth(0) << Qt::left << "  " << f.name
+                << "  " << db::fieldTypeName(f.type);
+            if (db::hasSize(f.type))
+                out << ' ' << f.size;
+            out << '\n';
+        }
+        out << "  indexes:\n";
+        for (const db::IndexDef& index : def->indexes)
+            out << "    " << index.name << "  " << index.fields.join(u';') << "  (" << indexOptions(index) << ")\n";
+        out << "  check: " << (check.problems.isEmpty() ? QStringLiteral("ok") : check.problems.join(QStringLiteral("; ")))
+            << '\n';
+    }
+    out.flush();
+    return Success;
+}
+
+int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const Parsed p = parse(args, {QStringLiteral("--repair")});
+    if (!p.error.isEmpty())
+        return usage(err, p.error);
+    if (p.positional.size() != 1)
+        return usage(err, QStringLiteral("check needs one database folder"));
+    const bool repair = p.flags.contains(QStringLiteral("--repair"));
+    auto db = openDatabaseFolder(QDir(p.positional.first()).absolutePath(),
+                                 repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
+    if (!db)
+        return fail(err, db.message());
+    Result<QList<TableCheck>> checks = checkDatabaseTables(**db, repair);
+    if (!checks)
+        return fail(err, checks.message());
+    bool damaged = false;
+    for (const TableCheck& check : *checks) {
+        if (check.problems.isEmpty()) {
+            out << check.table << ": ok\n";
+            continue;
+        }
+        damaged = true;
+        out << check.table << ": damaged\n";
+        for (const QString& line : check.problems)
+            out << "  " << line << '\n';
+        for (const QString& line : check.repairs)
+            out << "  repaired: " << line << '\n';
+    }
+    out.flush();
+    if (damaged && !repair)
+        return fail(err, QStringLiteral("the database is damaged; run 'tarwell check --repair' to mend it"));
+    return Success;
+}
+
+}  // namespace tw::cli

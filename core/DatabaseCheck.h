@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+struct TableCheck {
+    QString table;
+    QStringList problems;  // empty when healthy
+    QStringList repairs;   // what a repair did
+};
+
+// The integrity check of each of the thirteen tables (in the standard
+// order); with `repair` each damaged table is mended.
+Result<QList<TableCheck>> checkDatabaseTables(db::Database& db, bool repair);
+
+}  // namespace tw
