@@ -22,6 +22,7 @@ struct Cursor::Segment {
 
 struct Cursor::Walk {
     bool forward = true;
+    std::vector<int> column;  // field index -> result column, -1 when not selected
     std::deque<Segment> pending;
     int segmentsStarted = 0;
     Stmt stmt;  // positioned on the current record while the walk owns it
@@ -89,7 +90,15 @@ Cursor::Cursor(Database& db, QString table) : m_db(&db), m_table(std::move(table
 Cursor::~Cursor()
 {
     close();
-    m_db->unregisterCursor(this);
+    if (m_db)
+        m_db->unregisterCursor(this);
+}
+
+void Cursor::databaseGone()
+{
+    close();
+    m_row.reset();
+    m_db = nullptr;
 }
 
 void Cursor::setTableName(const QString& table)
@@ -101,6 +110,9 @@ void Cursor::setTableName(const QString& table)
 Status Cursor::open()
 {
     close();
+    if (!m_db)
+        return makeError(ErrorCode::WrongState, QStringLiteral("The database of the %1 table is closed.").arg(m_table),
+                         m_table);
     Result<TableDef> def = m_db->tableDef(m_table);
     if (!def)
         return def.error();
@@ -112,6 +124,7 @@ Status Cursor::open()
     for (const FieldDef& f : m_def.fields)
         columns << quoteIdentifier(f.name);
     m_selectList = columns.join(u", ");
+    m_wanted.assign(m_def.fields.size(), false);
     QStringList marks(m_def.fields.size(), QStringLiteral("?"));
     columns.removeFirst();
     m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -278,9 +291,20 @@ bool Cursor::startWalk(bool forward, const std::vector<DbValue>& key, bool inclu
         textColumn.push_back(false);
     }
 
+    walk->column.assign(m_def.fields.size(), -1);
+    QStringList selected{recNo()};
+    for (const QString& f : fields)
+        m_wanted[size_t(m_def.fieldIndex(f))] = true;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        if (!m_wanted[size_t(i)])
+            continue;
+        walk->column[size_t(i)] = int(selected.size());
+        selected << quoteIdentifier(m_def.fields[i].name);
+    }
+
     std::vector<DbValue> baseBinds;
     const QString base = baseConditions(baseBinds);
-    const QString head = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + fromClause();
+    const QString head = QStringLiteral("SELECT ") + selected.join(u", ") + QStringLiteral(" FROM ") + fromClause();
     const QString order = orderBy(forward);
 
     // prefix: how many leading key values must be equal; cmp: the condition
@@ -547,8 +571,22 @@ DbValue Cursor::readField(int index) const
         return {};
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer[size_t(index)];
-    if (m_walk && m_walk->stmt.isValid())
-        return m_walk->stmt.value(index + 1);
+    return storedValue(index, true);
+}
+
+DbValue Cursor::storedValue(int index, bool widenWalk) const
+{
+    if (m_walk && m_walk->stmt.isValid()) {
+        const int column = m_walk->column[size_t(index)];
+        if (column >= 0)
+            return m_walk->stmt.value(column);
+        if (widenWalk) {
+            // From the next move on, the walk selects this field too.
+            m_wanted[size_t(index)] = true;
+            currentKey();
+            m_walk.reset();
+        }
+    }
     if (loadCurrentRow())
         return m_row->stmt.value(index + 1);
     return {};
@@ -560,16 +598,14 @@ std::vector<DbValue> Cursor::currentKey() const
         return *m_key;
     if (!m_rowId)
         return {};
-    const Stmt* source = nullptr;
-    if (m_walk && m_walk->stmt.isValid())
-        source = &m_walk->stmt;
-    else if (loadCurrentRow())
-        source = &m_row->stmt;
-    else
+    const bool fromWalk = m_walk && m_walk->stmt.isValid();
+    if (!fromWalk && !loadCurrentRow())
         return {};
     std::vector<DbValue> key;
-    for (const QString& f : keyFields())
-        key.push_back(source->value(m_def.fieldIndex(f) + 1));
+    for (const QString& f : keyFields()) {
+        const int index = m_def.fieldIndex(f);
+        key.push_back(fromWalk ? m_walk->stmt.value(m_walk->column[size_t(index)]) : m_row->stmt.value(index + 1));
+    }
     key.push_back(*m_rowId);
     m_key = key;
     return key;
@@ -643,7 +679,7 @@ Status Cursor::edit()
     std::vector<DbValue> buffer;
     buffer.reserve(m_def.fields.size());
     for (int i = 0; i < m_def.fields.size(); ++i)
-        buffer.push_back(readField(i));
+        buffer.push_back(storedValue(i, false));
     if (!m_walk && !(m_row && m_row->valid))
         return m_error ? Status(*m_error)
                        : Status(makeError(ErrorCode::NoCurrentRecord, QStringLiteral("The record no longer exists."),

@@ -124,6 +124,8 @@ public:
     // Called by the Database before a write on this table: let go of the
     // statement being walked, remembering the place by key.
     void leaveStatements();
+    // Called by a Database that goes away while this cursor still exists.
+    void databaseGone();
 
 private:
     friend class Field;
@@ -131,6 +133,7 @@ private:
     struct Segment;
 
     DbValue readField(int index) const;
+    DbValue storedValue(int index, bool widenWalk) const;
     void writeField(int index, DbValue value);
     bool startWalk(bool forward, const std::vector<DbValue>& key, bool inclusive, bool keyHasRowId);
     bool stepWalk();
@@ -158,7 +161,10 @@ private:
     QByteArray m_insertSql;
     bool m_hasAutoInc = false;
 
-    std::unique_ptr<Walk> m_walk;           // the statement we are stepping, when any
+    mutable std::unique_ptr<Walk> m_walk;   // the statement we are stepping, when any
+    // Fields a walk selects besides the key: those read so far. Selecting
+    // only these keeps a walk as cheap as a hand-written query.
+    mutable std::vector<bool> m_wanted;
     std::optional<qint64> m_rowId;          // the current record
     mutable std::optional<std::vector<DbValue>> m_key;  // its key, once known
     struct RowCache;

@@ -43,8 +43,12 @@ Database::Database(sqlite3* db, QString fileName, bool readOnly)
 
 Database::~Database()
 {
-    for (Cursor* cursor : std::as_const(m_cursors))
-        cursor->close();
+    // Cursors still alive are closed and forget this database, so that their
+    // own destruction later is harmless.
+    const QList<Cursor*> cursors = m_cursors;
+    for (Cursor* cursor : cursors)
+        cursor->databaseGone();
+    m_cursors.clear();
     const QStringList temps = m_tempTables;
     for (const QString& t : temps)
         (void)dropTempTable(t);
@@ -439,16 +443,28 @@ int Database::locale() const { return m_collation->locale(); }
 
 Status Database::setLocale(int locale)
 {
+    const int previous = m_collation->locale();
     QString error;
-    if (!m_collation->setLocale(locale, &error))
-        return makeError(ErrorCode::Engine, error);
     Transaction transaction(*this);
-    Status s = exec(QStringLiteral("UPDATE main._Catalog SET Locale = %1").arg(locale));
+    Stmt stmt;
+    Status s = stmt.prepare(*this, "UPDATE main._Catalog SET Locale = ?1");
+    if (s) {
+        stmt.bind(1, locale);
+        if (stmt.step() != SQLITE_DONE)
+            s = engineError();
+        stmt.release();
+    }
+    if (s && !m_collation->setLocale(locale, &error))
+        s = makeError(ErrorCode::Engine, error);
     // Every case-insensitive index was ordered by the old collation.
     if (s)
         s = exec(QStringLiteral("REINDEX ") + QLatin1StringView(CaseInsensitiveCollation));
     if (s)
         s = transaction.commit();
+    if (!s && m_collation->locale() != previous) {
+        transaction.rollback();
+        m_collation->setLocale(previous, &error);
+    }
     schemaChanged();
     return s;
 }

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tw::db {
 
 namespace {
+// Work tables are "Temp" and a number; they have files of their own.
 bool isTempTableName(const QString& table)
 {
-    return table.startsWith(u"Temp", Qt::CaseInsensitive);
+    static const QRegularExpression pattern(QStringLiteral("^Temp\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(table).hasMatch();
 }
 }  // namespace
 

@@ -87,6 +87,17 @@ TEST(Database, ReadOnlyFileIsRefusedForWritingUntilClearedAndOpensForReading)
     EXPECT_OK(Database::open(file));
 }
 
+TEST(Database, CursorOutlivingItsDatabaseIsClosedNotDangling)
+{
+    auto db = std::make_unique<TestDatabase>();
+    ASSERT_OK((*db)->createTable(layersLike()));
+    Cursor c(**db, QStringLiteral("Layers"));
+    ASSERT_OK(c.open());
+    db.reset();
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(c.open().ok());
+}
+
 TEST(Database, MissingTableIsNamedInTheMessage)
 {
     TestDatabase db;
