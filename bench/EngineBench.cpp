@@ -40,19 +40,26 @@ const Sample& sample()
 {
     static const Sample s = [] {
         Sample s;
-        const char* stems[] = {"Smith", "Jones", "Brown", "Taylor", "Wilson", "Evans", "Thomas", "Roberts", "Walker",
-                               "Wright", "Ångström", "Müller", "Øster", "Çelik", "Dubois", "O'Neill", "van Dijk"};
+        const char* stems[] = {"Smith",  "Jones",   "Brown",  "Taylor",  "Wilson",   "Evans",
+                               "Thomas", "Roberts", "Walker", "Wright",  "Ångström", "Müller",
+                               "Øster",  "Çelik",   "Dubois", "O'Neill", "van Dijk"};
         for (int i = 0; i < 2000; ++i)
             s.surnames << QString::fromUtf8(stems[i % 17]) + (i < 17 ? QString() : QString::number(i));
-        const char* first[] = {"John", "Mary", "William", "Elizabeth", "James", "Ann", "Émile", "Zoë", "Thomas", "Sarah"};
+        const char* first[] = {"John", "Mary",  "William", "Elizabeth", "James",
+                               "Ann",  "Émile", "Zoë",     "Thomas",    "Sarah"};
         for (int i = 0; i < 200; ++i)
-            s.firstnames << QString::fromUtf8(first[i % 10]) + (i < 10 ? QString() : QStringLiteral(" ") + QString::number(i));
+            s.firstnames << QString::fromUtf8(first[i % 10]) +
+                                (i < 10 ? QString() : QStringLiteral(" ") + QString::number(i));
         for (int i = 0; i < 500; ++i)
             s.places << QStringLiteral("Parish %1, County %2").arg(i).arg(i % 40);
         for (int i = 0; i < 366; ++i)
-            s.dateTexts << QStringLiteral("%1 %2 18%3").arg(i % 28 + 1).arg(QStringLiteral("Mar")).arg(i % 100, 2, 10, QLatin1Char('0'));
+            s.dateTexts << QStringLiteral("%1 %2 18%3")
+                               .arg(i % 28 + 1)
+                               .arg(QStringLiteral("Mar"))
+                               .arg(i % 100, 2, 10, QLatin1Char('0'));
         for (int i = 0; i < 1000; ++i)
-            s.descriptions << s.surnames[i % 2000] + QStringLiteral(", ") + s.firstnames[i % 200] + QStringLiteral(" [P%1]").arg(i);
+            s.descriptions << s.surnames[i % 2000] + QStringLiteral(", ") + s.firstnames[i % 200] +
+                                  QStringLiteral(" [P%1]").arg(i);
         auto utf8 = [](const QList<QString>& in) {
             QList<QByteArray> out;
             for (const QString& t : in)
@@ -70,7 +77,10 @@ const Sample& sample()
 }
 
 // Cheap, deterministic spread of values over the tables above.
-inline int pick(qint64 row, int salt, int size) { return int((row * 2654435761u + salt * 40503u) % size); }
+inline int pick(qint64 row, int salt, int size)
+{
+    return int((row * 2654435761u + salt * 40503u) % size);
+}
 
 QString freshFolder(const char* name)
 {
@@ -109,7 +119,7 @@ void EngineAppend(benchmark::State& state)
             f[i++].setString(s.firstnames[pick(row, 3, 200)]);
             f[i++].setBool(row % 2);
             for (int group = 0; group < 4; ++group) {  // birth, christening, death, burial
-                ++i;                                     // the Date field is never written
+                ++i;                                   // the Date field is never written
                 const int d = pick(row, 10 + group, 366);
                 f[i++].setString(s.dateTexts[d]);
                 f[i++].setInt(2400000 + d * 37 + group);
@@ -200,7 +210,9 @@ void RawAppend(benchmark::State& state)
                                    .toUtf8();
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
-        auto text = [&](int i, const QByteArray& t) { sqlite3_bind_text(insert, i, t.constData(), int(t.size()), SQLITE_STATIC); };
+        auto text = [&](int i, const QByteArray& t) {
+            sqlite3_bind_text(insert, i, t.constData(), int(t.size()), SQLITE_STATIC);
+        };
         state.ResumeTiming();
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

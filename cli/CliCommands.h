@@ -5,7 +5,11 @@
 
 namespace tw::cli {
 
-enum ExitCode { Success = 0, Failure = 1, Usage = 2 };
+enum ExitCode {
+    Success = 0,
+    Failure = 1,
+    Usage = 2
+};
 
 // Runs one `tarwell` command line (without the program name), writing
 // results to `out` and a one-line message to `err` on failure.

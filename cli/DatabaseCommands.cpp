@@ -120,8 +120,8 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         out << "  indexes:\n";
         for (const db::IndexDef& index : def->indexes)
             out << "    " << index.name << "  " << index.fields.join(u';') << "  (" << indexOptions(index) << ")\n";
-        out << "  check: " << (check.problems.isEmpty() ? QStringLiteral("ok") : check.problems.join(QStringLiteral("; ")))
-            << '\n';
+        out << "  check: "
+            << (check.problems.isEmpty() ? QStringLiteral("ok") : check.problems.join(QStringLiteral("; "))) << '\n';
     }
     out.flush();
     return Success;

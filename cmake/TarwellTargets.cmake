@@ -2,7 +2,7 @@
 # only the root of its own sources, so a logic library that has not linked
 # a Qt module cannot include its headers.
 
-# tarwell_logic_library(NAME <target> SOURCES ... LINK ...)
+# tarwell_library(<target> SOURCES ... PUBLIC_LINK ... PRIVATE_LINK ...)
 function(tarwell_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
@@ -10,13 +10,18 @@ function(tarwell_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
 
-# tarwell_test(<name> SOURCES ... LINK ...): one GoogleTest executable, its
-# cases registered with CTest one by one.
+# tarwell_test(<name> [GUI] SOURCES ... LINK ...): one GoogleTest executable,
+# its cases registered with CTest one by one. GUI tests get a QApplication.
 include(GoogleTest)
 function(tarwell_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LINK} tarwell_testsupport GTest::gtest GTest::gmock)
+    if(ARG_GUI)
+        set(main tarwell_testmain_gui)
+    else()
+        set(main tarwell_testmain)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} ${main} GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

@@ -12,15 +12,22 @@ namespace tw {
 
 using namespace db;
 
-QString databaseFilePath(const QString& folder) { return QDir(folder).filePath(QString::fromUtf16(DatabaseFileName)); }
+QString databaseFilePath(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromUtf16(DatabaseFileName));
+}
 
-bool isDatabaseFolder(const QString& folder) { return QFileInfo(databaseFilePath(folder)).isFile(); }
+bool isDatabaseFolder(const QString& folder)
+{
+    return QFileInfo(databaseFilePath(folder)).isFile();
+}
 
 namespace {
 
 Status copyUserFieldRows(Database& target, const QString& sourceFolder)
 {
-    Result<std::unique_ptr<Database>> source = Database::open(databaseFilePath(sourceFolder), Database::Access::ReadOnly);
+    Result<std::unique_ptr<Database>> source =
+        Database::open(databaseFilePath(sourceFolder), Database::Access::ReadOnly);
     if (!source)
         return source.error();
     Cursor from(**source, table::UFields);
@@ -48,11 +55,10 @@ Status copyUserFieldRows(Database& target, const QString& sourceFolder)
 Status createDatabaseTables(const QString& folder, const CreateTablesOptions& options)
 {
     if (!QFileInfo(folder).isDir())
-        return makeError(ErrorCode::NoFolder, QStringLiteral("The folder %1 does not exist.")
-                                                  .arg(QDir::toNativeSeparators(folder)));
+        return makeError(ErrorCode::NoFolder,
+                         QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
     const QString file = databaseFilePath(folder);
-    Result<std::unique_ptr<Database>> opened =
-        QFileInfo::exists(file) ? Database::open(file) : Database::create(file);
+    Result<std::unique_ptr<Database>> opened = QFileInfo::exists(file) ? Database::open(file) : Database::create(file);
     if (!opened)
         return opened.error();
     Database& db = **opened;
@@ -86,9 +92,10 @@ Result<std::unique_ptr<Database>> openDatabaseFolder(const QString& folder, Data
         return makeError(ErrorCode::NoFolder, QStringLiteral("Database does not exist."));
     const QString file = databaseFilePath(folder);
     if (!QFileInfo::exists(file))
-        return makeError(ErrorCode::MissingTable,
-                         QStringLiteral("Part of the database is missing. The %1 table does not exist.").arg(table::People),
-                         table::People);
+        return makeError(
+            ErrorCode::MissingTable,
+            QStringLiteral("Part of the database is missing. The %1 table does not exist.").arg(table::People),
+            table::People);
     Result<std::unique_ptr<Database>> db = Database::open(file, access);
     if (!db)
         return db;

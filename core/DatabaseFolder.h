@@ -39,7 +39,7 @@ db::Status createDatabaseTables(const QString& folder, const CreateTablesOptions
 // Errors: "Database does not exist." (no folder); "Part of the database is
 // missing. The X table does not exist."; read-only and damaged files; the
 // engine's own text otherwise.
-db::Result<std::unique_ptr<db::Database>> openDatabaseFolder(const QString& folder,
-                                                             db::Database::Access access = db::Database::Access::ReadWrite);
+db::Result<std::unique_ptr<db::Database>>
+openDatabaseFolder(const QString& folder, db::Database::Access access = db::Database::Access::ReadWrite);
 
 }  // namespace tw

@@ -15,7 +15,10 @@ namespace tw {
 // and when it closes they are closed.
 class FormTables {
 public:
-    enum class OpenAtStart { No, Yes };
+    enum class OpenAtStart {
+        No,
+        Yes
+    };
 
     void declare(const QString& key, const QString& table, OpenAtStart open = OpenAtStart::No);
     // Makes every declared cursor on the database; with `open` also opens

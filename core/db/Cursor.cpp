@@ -36,7 +36,10 @@ struct Cursor::RowCache {
 
 namespace {
 
-QString recNo() { return quoteIdentifier(QString::fromUtf16(RecNoColumn)); }
+QString recNo()
+{
+    return quoteIdentifier(QString::fromUtf16(RecNoColumn));
+}
 
 // The smallest non-NULL value of a column: every text is >= '' under any
 // collation; everything else (numbers, and text or bytes beyond them in
@@ -50,9 +53,15 @@ DbValue smallestValue(bool textColumn)
 
 // ---------------------------------------------------------------- Field
 
-const FieldDef& Field::def() const { return m_cursor->m_def.fields[m_index]; }
+const FieldDef& Field::def() const
+{
+    return m_cursor->m_def.fields[m_index];
+}
 
-bool Field::isNull() const { return !isValid() || m_cursor->readField(m_index).isNull(); }
+bool Field::isNull() const
+{
+    return !isValid() || m_cursor->readField(m_index).isNull();
+}
 
 QString Field::asString() const
 {
@@ -64,18 +73,51 @@ QString Field::asString() const
     return v.toString();
 }
 
-qint64 Field::asInt() const { return isValid() ? m_cursor->readField(m_index).toInt() : 0; }
-bool Field::asBool() const { return isValid() && m_cursor->readField(m_index).toBool(); }
-double Field::asFloat() const { return isValid() ? m_cursor->readField(m_index).toFloat() : 0.0; }
-QByteArray Field::asBytes() const { return isValid() ? m_cursor->readField(m_index).toBytes() : QByteArray(); }
-DbValue Field::value() const { return isValid() ? m_cursor->readField(m_index) : DbValue(); }
+qint64 Field::asInt() const
+{
+    return isValid() ? m_cursor->readField(m_index).toInt() : 0;
+}
+bool Field::asBool() const
+{
+    return isValid() && m_cursor->readField(m_index).toBool();
+}
+double Field::asFloat() const
+{
+    return isValid() ? m_cursor->readField(m_index).toFloat() : 0.0;
+}
+QByteArray Field::asBytes() const
+{
+    return isValid() ? m_cursor->readField(m_index).toBytes() : QByteArray();
+}
+DbValue Field::value() const
+{
+    return isValid() ? m_cursor->readField(m_index) : DbValue();
+}
 
-void Field::setString(const QString& value) { setValue(DbValue(value)); }
-void Field::setInt(qint64 value) { setValue(DbValue(value)); }
-void Field::setBool(bool value) { setValue(DbValue(value)); }
-void Field::setFloat(double value) { setValue(DbValue(value)); }
-void Field::setBytes(const QByteArray& value) { setValue(DbValue(value)); }
-void Field::clear() { setValue(DbValue()); }
+void Field::setString(const QString& value)
+{
+    setValue(DbValue(value));
+}
+void Field::setInt(qint64 value)
+{
+    setValue(DbValue(value));
+}
+void Field::setBool(bool value)
+{
+    setValue(DbValue(value));
+}
+void Field::setFloat(double value)
+{
+    setValue(DbValue(value));
+}
+void Field::setBytes(const QByteArray& value)
+{
+    setValue(DbValue(value));
+}
+void Field::clear()
+{
+    setValue(DbValue());
+}
 
 void Field::setValue(const DbValue& value)
 {
@@ -85,7 +127,12 @@ void Field::setValue(const DbValue& value)
 
 // ---------------------------------------------------------------- Cursor
 
-Cursor::Cursor(Database& db, QString table) : m_db(&db), m_table(std::move(table)) { db.registerCursor(this); }
+Cursor::Cursor(Database& db, QString table)
+    : m_db(&db)
+    , m_table(std::move(table))
+{
+    db.registerCursor(this);
+}
 
 Cursor::~Cursor()
 {
@@ -183,7 +230,10 @@ Status Cursor::setIndex(const QString& indexName)
     return {};
 }
 
-QString Cursor::indexName() const { return m_index >= 0 ? m_def.indexes[m_index].name : QString(); }
+QString Cursor::indexName() const
+{
+    return m_index >= 0 ? m_def.indexes[m_index].name : QString();
+}
 
 Status Cursor::setRange(const QList<DbValue>& from, const QList<DbValue>& to)
 {
@@ -214,13 +264,25 @@ void Cursor::setFilter(const QString& condition, const QList<DbValue>& values)
         first();
 }
 
-void Cursor::clearFilter() { setFilter({}, {}); }
+void Cursor::clearFilter()
+{
+    setFilter({}, {});
+}
 
-QStringList Cursor::keyFields() const { return m_index >= 0 ? m_def.indexes[m_index].fields : QStringList(); }
+QStringList Cursor::keyFields() const
+{
+    return m_index >= 0 ? m_def.indexes[m_index].fields : QStringList();
+}
 
-bool Cursor::keyCaseInsensitive() const { return m_index >= 0 && m_def.indexes[m_index].isCaseInsensitive(); }
+bool Cursor::keyCaseInsensitive() const
+{
+    return m_index >= 0 && m_def.indexes[m_index].isCaseInsensitive();
+}
 
-QString Cursor::fromClause() const { return m_db->qualifiedName(m_table); }
+QString Cursor::fromClause() const
+{
+    return m_db->qualifiedName(m_table);
+}
 
 QString Cursor::orderBy(bool forward) const
 {
@@ -258,8 +320,8 @@ QString Cursor::baseConditions(std::vector<DbValue>& binds) const
         if (terms.size() == 1)
             conditions << terms[0] + u' ' + QString::fromUtf16(op) + QStringLiteral(" ?");
         else
-            conditions << u'(' + terms.join(u", ") + QStringLiteral(") ") + QString::fromUtf16(op) + QStringLiteral(" (")
-                              + marks.join(u", ") + u')';
+            conditions << u'(' + terms.join(u", ") + QStringLiteral(") ") + QString::fromUtf16(op) +
+                              QStringLiteral(" (") + marks.join(u", ") + u')';
     };
     bound(m_rangeFrom, u">=");
     bound(m_rangeTo, u"<=");
@@ -544,8 +606,8 @@ bool Cursor::loadCurrentRow() const
     if (!m_row)
         m_row = std::make_unique<RowCache>();
     m_row->valid = false;
-    const QByteArray sql = (QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + fromClause()
-                            + QStringLiteral(" WHERE ") + recNo() + QStringLiteral(" = ?1"))
+    const QByteArray sql = (QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + fromClause() +
+                            QStringLiteral(" WHERE ") + recNo() + QStringLiteral(" = ?1"))
                                .toUtf8();
     if (Status s = m_row->stmt.prepare(*m_db, sql); !s) {
         setError(s.error());
@@ -554,9 +616,9 @@ bool Cursor::loadCurrentRow() const
     m_row->stmt.bind(1, *m_rowId);
     const int rc = m_row->stmt.step();
     if (rc != SQLITE_ROW) {
-        setError(rc == SQLITE_DONE ? makeError(ErrorCode::NoCurrentRecord,
-                                               QStringLiteral("The record no longer exists."), m_table)
-                                   : m_db->engineError(rc, m_table));
+        setError(rc == SQLITE_DONE
+                     ? makeError(ErrorCode::NoCurrentRecord, QStringLiteral("The record no longer exists."), m_table)
+                     : m_db->engineError(rc, m_table));
         m_row->stmt.release();
         return false;
     }
@@ -721,7 +783,8 @@ Status Cursor::post()
         for (int i = 0; i < m_def.fields.size(); ++i) {
             if (m_def.fields[i].type != FieldType::AutoInc)
                 continue;
-            Result<qint64> v = m_db->nextAutoInc(m_table, m_buffer[size_t(i)].isNull() ? 0 : m_buffer[size_t(i)].toInt());
+            Result<qint64> v =
+                m_db->nextAutoInc(m_table, m_buffer[size_t(i)].isNull() ? 0 : m_buffer[size_t(i)].toInt());
             if (!v)
                 return v.error();
             m_buffer[size_t(i)] = DbValue(*v);

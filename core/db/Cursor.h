@@ -20,7 +20,10 @@ class Cursor;
 class Field {
 public:
     Field() = default;
-    Field(Cursor* cursor, int index) : m_cursor(cursor), m_index(index) {}
+    Field(Cursor* cursor, int index)
+        : m_cursor(cursor)
+        , m_index(index)
+    {}
 
     bool isValid() const { return m_cursor && m_index >= 0; }
     const FieldDef& def() const;
@@ -60,7 +63,12 @@ private:
 // while moving ends the walk (eof) and is kept in lastError().
 class Cursor {
 public:
-    enum class State { Closed, Browse, Edit, Insert };
+    enum class State {
+        Closed,
+        Browse,
+        Edit,
+        Insert
+    };
 
     explicit Cursor(Database& db, QString table = {});
     ~Cursor();
@@ -161,11 +169,11 @@ private:
     QByteArray m_insertSql;
     bool m_hasAutoInc = false;
 
-    mutable std::unique_ptr<Walk> m_walk;   // the statement we are stepping, when any
+    mutable std::unique_ptr<Walk> m_walk;  // the statement we are stepping, when any
     // Fields a walk selects besides the key: those read so far. Selecting
     // only these keeps a walk as cheap as a hand-written query.
     mutable std::vector<bool> m_wanted;
-    std::optional<qint64> m_rowId;          // the current record
+    std::optional<qint64> m_rowId;                      // the current record
     mutable std::optional<std::vector<DbValue>> m_key;  // its key, once known
     struct RowCache;
     mutable std::unique_ptr<RowCache> m_row;  // the current record read by rowid

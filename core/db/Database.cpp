@@ -22,7 +22,10 @@ namespace {
 constexpr int ApplicationId = 0x54775072;
 constexpr int StorageLayoutVersion = 1;
 
-QString catalogName() { return QString::fromUtf16(CatalogTable); }
+QString catalogName()
+{
+    return QString::fromUtf16(CatalogTable);
+}
 }  // namespace
 
 QString quoteIdentifier(const QString& name)
@@ -38,8 +41,7 @@ Database::Database(sqlite3* db, QString fileName, bool readOnly)
     , m_readOnly(readOnly)
     , m_statements(std::make_unique<StatementCache>(db))
     , m_collation(std::make_unique<UnicodeCollation>())
-{
-}
+{}
 
 Database::~Database()
 {
@@ -56,9 +58,15 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-QString Database::folder() const { return QFileInfo(m_fileName).absolutePath(); }
+QString Database::folder() const
+{
+    return QFileInfo(m_fileName).absolutePath();
+}
 
-Error Database::engineError(const QString& table) const { return engineError(sqlite3_extended_errcode(m_db), table); }
+Error Database::engineError(const QString& table) const
+{
+    return engineError(sqlite3_extended_errcode(m_db), table);
+}
 
 Error Database::engineError(int rc, const QString& table) const
 {
@@ -91,18 +99,19 @@ Result<std::unique_ptr<Database>> Database::open(const QString& fileName, Access
 {
     const QFileInfo info(fileName);
     if (!info.exists())
-        return makeError(ErrorCode::NoDatabase,
-                         QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(fileName)));
+        return makeError(
+            ErrorCode::NoDatabase,
+            QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(fileName)));
     if (!info.isFile())
         return makeError(ErrorCode::NotADatabase,
                          QStringLiteral("%1 is not a database file.").arg(QDir::toNativeSeparators(fileName)));
     const bool readOnly = access == Access::ReadOnly;
     // Writing needs the file and, for the write-ahead log, its folder. The
     // owner's write bit stands for the read-only attribute (root ignores it).
-    if (!readOnly && (!info.permission(QFileDevice::WriteOwner) || !info.isWritable()
-                      || !QFileInfo(info.absolutePath()).isWritable()))
-        return makeError(ErrorCode::ReadOnly, QStringLiteral("The database file %1 is read-only.")
-                                                  .arg(QDir::toNativeSeparators(fileName)));
+    if (!readOnly && (!info.permission(QFileDevice::WriteOwner) || !info.isWritable() ||
+                      !QFileInfo(info.absolutePath()).isWritable()))
+        return makeError(ErrorCode::ReadOnly,
+                         QStringLiteral("The database file %1 is read-only.").arg(QDir::toNativeSeparators(fileName)));
     sqlite3* handle = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &handle, flags, nullptr);
@@ -131,8 +140,9 @@ Result<std::unique_ptr<Database>> Database::open(const QString& fileName, Access
 Result<std::unique_ptr<Database>> Database::create(const QString& fileName)
 {
     if (QFileInfo::exists(fileName))
-        return makeError(ErrorCode::Io, QStringLiteral("The database file %1 already exists.")
-                                            .arg(QDir::toNativeSeparators(fileName)));
+        return makeError(
+            ErrorCode::Io,
+            QStringLiteral("The database file %1 already exists.").arg(QDir::toNativeSeparators(fileName)));
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -230,8 +240,8 @@ QStringList Database::tableNames() const
 bool Database::hasTable(const QString& table) const
 {
     Stmt stmt;
-    const QByteArray sql = "SELECT 1 FROM " + quoteIdentifier(schemaOf(table)).toUtf8()
-                           + ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+    const QByteArray sql = "SELECT 1 FROM " + quoteIdentifier(schemaOf(table)).toUtf8() +
+                           ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
     if (!stmt.prepare(*this, sql))
         return false;
     stmt.bind(1, table);
@@ -258,8 +268,8 @@ Result<TableDef> Database::tableDef(const QString& table) const
     const QByteArray qSchema = quoteIdentifier(schema).toUtf8();
     TableDef def;
     Stmt stmt;
-    if (Status s = stmt.prepare(*this, "SELECT name FROM " + qSchema
-                                           + ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    if (Status s = stmt.prepare(*this, "SELECT name FROM " + qSchema +
+                                           ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
         !s)
         return s.error();
     stmt.bind(1, table);
@@ -283,16 +293,16 @@ Result<TableDef> Database::tableDef(const QString& table) const
         def.fields << *field;
     }
 
-    if (Status s = stmt.prepare(*this, "SELECT s.name, il.\"unique\" FROM " + qSchema
-                                           + ".sqlite_schema s JOIN pragma_index_list(?1, ?2) il ON il.name = s.name"
-                                             " WHERE s.type = 'index' ORDER BY s.rowid");
+    if (Status s = stmt.prepare(*this, "SELECT s.name, il.\"unique\" FROM " + qSchema +
+                                           ".sqlite_schema s JOIN pragma_index_list(?1, ?2) il ON il.name = s.name"
+                                           " WHERE s.type = 'index' ORDER BY s.rowid");
         !s)
         return s.error();
     stmt.bind(1, def.name);
     stmt.bind(2, schema);
     Stmt columns;
-    if (Status s = columns.prepare(
-            *this, "SELECT name, coll FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno");
+    if (Status s =
+            columns.prepare(*this, "SELECT name, coll FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno");
         !s)
         return s.error();
     while (stmt.step() == SQLITE_ROW) {
@@ -302,8 +312,8 @@ Result<TableDef> Database::tableDef(const QString& table) const
         if (index.name.isEmpty())
             continue;
         if (stmt.int64(1) != 0)
-            index.options |= index.name.compare(u"Primary", Qt::CaseInsensitive) == 0 ? IndexOption::Primary
-                                                                                     : IndexOption::Unique;
+            index.options |=
+                index.name.compare(u"Primary", Qt::CaseInsensitive) == 0 ? IndexOption::Primary : IndexOption::Unique;
         columns.reset();
         columns.bind(1, sqliteName);
         columns.bind(2, schema);
@@ -329,8 +339,8 @@ Result<TableProperties> Database::tableProperties(const QString& table) const
 {
     Stmt stmt;
     const QByteArray sql = "SELECT Description, MajorVersion, MinorVersion, Locale, IndexPageSize, BlobBlockSize, "
-                           "LastAutoInc FROM "
-                           + quoteIdentifier(schemaOf(table)).toUtf8() + "._Catalog WHERE TableName = ?1";
+                           "LastAutoInc FROM " +
+                           quoteIdentifier(schemaOf(table)).toUtf8() + "._Catalog WHERE TableName = ?1";
     if (Status s = stmt.prepare(*this, sql); !s)
         return s.error();
     stmt.bind(1, table);
@@ -354,13 +364,13 @@ Result<TableProperties> Database::tableProperties(const QString& table) const
 Status Database::writeCatalogRow(const QString& schema, const QString& table, const TableProperties& p)
 {
     Stmt stmt;
-    const QByteArray sql = "INSERT OR REPLACE INTO " + quoteIdentifier(schema).toUtf8()
-                           + "._Catalog (TableName, Description, MajorVersion, MinorVersion, Locale, "
-                             "IndexPageSize, BlobBlockSize, LastAutoInc) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    const QByteArray sql = "INSERT OR REPLACE INTO " + quoteIdentifier(schema).toUtf8() +
+                           "._Catalog (TableName, Description, MajorVersion, MinorVersion, Locale, "
+                           "IndexPageSize, BlobBlockSize, LastAutoInc) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
     if (Status s = stmt.prepare(*this, sql); !s)
         return s;
-    stmt.bindAll({table, p.description, p.majorVersion, p.minorVersion, p.locale, p.indexPageSize,
-                  p.blobBlockSize, p.lastAutoInc});
+    stmt.bindAll({table, p.description, p.majorVersion, p.minorVersion, p.locale, p.indexPageSize, p.blobBlockSize,
+                  p.lastAutoInc});
     const int rc = stmt.step();
     m_defCache.remove(table.toLower());
     if (rc != SQLITE_DONE)
@@ -425,8 +435,8 @@ Status Database::dropTable(const QString& table)
     Status s = exec(QStringLiteral("DROP TABLE %1").arg(qualifiedName(table)));
     if (s) {
         Stmt stmt;
-        s = stmt.prepare(*this, "DELETE FROM " + quoteIdentifier(schemaOf(table)).toUtf8()
-                                    + "._Catalog WHERE TableName = ?1");
+        s = stmt.prepare(*this,
+                         "DELETE FROM " + quoteIdentifier(schemaOf(table)).toUtf8() + "._Catalog WHERE TableName = ?1");
         if (s) {
             stmt.bind(1, table);
             if (stmt.step() != SQLITE_DONE)
@@ -439,7 +449,10 @@ Status Database::dropTable(const QString& table)
     return s;
 }
 
-int Database::locale() const { return m_collation->locale(); }
+int Database::locale() const
+{
+    return m_collation->locale();
+}
 
 Status Database::setLocale(int locale)
 {
@@ -570,9 +583,18 @@ bool Database::isTableInUse(const QString& table) const
     });
 }
 
-void Database::registerCursor(Cursor* cursor) { m_cursors << cursor; }
-void Database::unregisterCursor(Cursor* cursor) { m_cursors.removeOne(cursor); }
-void Database::schemaChanged() { m_defCache.clear(); }
+void Database::registerCursor(Cursor* cursor)
+{
+    m_cursors << cursor;
+}
+void Database::unregisterCursor(Cursor* cursor)
+{
+    m_cursors.removeOne(cursor);
+}
+void Database::schemaChanged()
+{
+    m_defCache.clear();
+}
 
 Result<qint64> Database::nextAutoInc(const QString& table, qint64 atLeast)
 {
@@ -583,8 +605,8 @@ Result<qint64> Database::nextAutoInc(const QString& table, qint64 atLeast)
     qint64 value = atLeast > 0 ? atLeast : std::max<qint64>(p->lastAutoInc, 0) + 1;
     if (value > p->lastAutoInc) {
         Stmt stmt;
-        const QByteArray sql = "UPDATE " + quoteIdentifier(schemaOf(table)).toUtf8()
-                               + "._Catalog SET LastAutoInc = ?1 WHERE TableName = ?2";
+        const QByteArray sql = "UPDATE " + quoteIdentifier(schemaOf(table)).toUtf8() +
+                               "._Catalog SET LastAutoInc = ?1 WHERE TableName = ?2";
         if (Status s = stmt.prepare(*this, sql); !s)
             return s.error();
         stmt.bindAll({value, table});

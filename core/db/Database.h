@@ -23,7 +23,10 @@ class UnicodeCollation;
 // from it. A Database must outlive every Cursor and Query made on it.
 class Database {
 public:
-    enum class Access { ReadWrite, ReadOnly };
+    enum class Access {
+        ReadWrite,
+        ReadOnly
+    };
 
     // Opens an existing database file. Errors: NoDatabase (no file),
     // NotADatabase (not ours or damaged), ReadOnly (file or folder not

@@ -21,9 +21,9 @@ enum class ErrorCode {
     NoSuchField,
     NoSuchIndex,
     NoCurrentRecord,
-    WrongState,    // e.g. post() without edit() or append()
-    Aborted,       // the user stopped a long operation
-    Io,            // a file operation on the database folder failed
+    WrongState,  // e.g. post() without edit() or append()
+    Aborted,     // the user stopped a long operation
+    Io,          // a file operation on the database folder failed
 };
 
 struct Error {
@@ -33,39 +33,63 @@ struct Error {
 };
 
 // A value or an Error. Never throws; asks are checked by assertion.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
-    Result(T value) : m_data(std::move(value)) {}
-    Result(Error error) : m_data(std::move(error)) {}
+    Result(T value)
+        : m_data(std::move(value))
+    {}
+    Result(Error error)
+        : m_data(std::move(error))
+    {}
 
     bool ok() const { return m_data.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { assert(ok()); return std::get<0>(m_data); }
-    const T& value() const& { assert(ok()); return std::get<0>(m_data); }
-    T&& value() && { assert(ok()); return std::get<0>(std::move(m_data)); }
+    T& value() &
+    {
+        assert(ok());
+        return std::get<0>(m_data);
+    }
+    const T& value() const&
+    {
+        assert(ok());
+        return std::get<0>(m_data);
+    }
+    T&& value() &&
+    {
+        assert(ok());
+        return std::get<0>(std::move(m_data));
+    }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
     T& operator*() { return value(); }
     const T& operator*() const { return value(); }
 
-    const Error& error() const { assert(!ok()); return std::get<1>(m_data); }
+    const Error& error() const
+    {
+        assert(!ok());
+        return std::get<1>(m_data);
+    }
     const QString& message() const { return error().message; }
 
 private:
     std::variant<T, Error> m_data;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Error error) : m_error(std::move(error)) {}
+    Result(Error error)
+        : m_error(std::move(error))
+    {}
 
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { assert(!ok()); return *m_error; }
+    const Error& error() const
+    {
+        assert(!ok());
+        return *m_error;
+    }
     const QString& message() const { return error().message; }
 
 private:

@@ -12,12 +12,24 @@ namespace tw::db {
 class DbValue {
 public:
     DbValue() = default;
-    DbValue(int v) : m_v(qint64(v)) {}
-    DbValue(qint64 v) : m_v(v) {}
-    DbValue(bool v) : m_v(qint64(v ? 1 : 0)) {}
-    DbValue(double v) : m_v(v) {}
-    DbValue(QString v) : m_v(std::move(v)) {}
-    DbValue(QByteArray v) : m_v(std::move(v)) {}
+    DbValue(int v)
+        : m_v(qint64(v))
+    {}
+    DbValue(qint64 v)
+        : m_v(v)
+    {}
+    DbValue(bool v)
+        : m_v(qint64(v ? 1 : 0))
+    {}
+    DbValue(double v)
+        : m_v(v)
+    {}
+    DbValue(QString v)
+        : m_v(std::move(v))
+    {}
+    DbValue(QByteArray v)
+        : m_v(std::move(v))
+    {}
     DbValue(const char*) = delete;  // would silently become a bool
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }

@@ -1,6 +1,5 @@
 #include "FieldValue.h"
 
-
 #include <sqlite3.h>
 
 namespace tw::db {
@@ -74,16 +73,21 @@ void convertFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_value* v = argv[0];
     DbValue value;
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: value = DbValue(qint64(sqlite3_value_int64(v))); break;
-    case SQLITE_FLOAT: value = DbValue(sqlite3_value_double(v)); break;
+    case SQLITE_INTEGER:
+        value = DbValue(qint64(sqlite3_value_int64(v)));
+        break;
+    case SQLITE_FLOAT:
+        value = DbValue(sqlite3_value_double(v));
+        break;
     case SQLITE_TEXT:
-        value = DbValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                          sqlite3_value_bytes(v)));
+        value =
+            DbValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
         break;
     case SQLITE_BLOB:
         value = DbValue(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
         break;
-    default: break;
+    default:
+        break;
     }
     QString error;
     // A value the new type cannot hold is dropped rather than failing the

@@ -33,8 +33,8 @@ Status deleteTempTable(const QString& folder, const QString& name)
     for (const QFileInfo& file : files) {
         const QString fileName = file.fileName();
         const bool same = fileName.compare(name, Qt::CaseInsensitive) == 0;
-        const bool withExtension = fileName.size() > name.size() && fileName.at(name.size()) == u'.'
-                                   && fileName.startsWith(name, Qt::CaseInsensitive);
+        const bool withExtension = fileName.size() > name.size() && fileName.at(name.size()) == u'.' &&
+                                   fileName.startsWith(name, Qt::CaseInsensitive);
         if ((same || withExtension) && !QFile::remove(file.absoluteFilePath()))
             failed = true;
     }

@@ -22,7 +22,11 @@ public:
 // per record without repainting per record.
 class ProgressTicker {
 public:
-    explicit ProgressTicker(Progress* progress) : m_progress(progress) { m_clock.start(); }
+    explicit ProgressTicker(Progress* progress)
+        : m_progress(progress)
+    {
+        m_clock.start();
+    }
 
     bool aborted(qint64 position)
     {

@@ -14,7 +14,8 @@ struct Query::Impl {
     int changes = 0;
 };
 
-Query::Query(Database& db, const QString& sql) : d(std::make_unique<Impl>())
+Query::Query(Database& db, const QString& sql)
+    : d(std::make_unique<Impl>())
 {
     d->db = &db;
     m_status = d->stmt.prepare(db, sql.toUtf8());
@@ -43,7 +44,10 @@ Query& Query::bind(int position, const DbValue& value)
     return *this;
 }
 
-Query& Query::addBind(const DbValue& value) { return bind(d->nextBind, value); }
+Query& Query::addBind(const DbValue& value)
+{
+    return bind(d->nextBind, value);
+}
 
 bool Query::next()
 {
@@ -84,7 +88,10 @@ void Query::reset()
     d->started = false;
 }
 
-int Query::columnCount() const { return m_status || d->stmt.isValid() ? sqlite3_column_count(d->stmt.get()) : 0; }
+int Query::columnCount() const
+{
+    return m_status || d->stmt.isValid() ? sqlite3_column_count(d->stmt.get()) : 0;
+}
 
 QString Query::columnName(int column) const
 {
@@ -107,18 +114,39 @@ bool validColumn(const Stmt& stmt, int column)
 }
 }  // namespace
 
-DbValue Query::value(int column) const { return validColumn(d->stmt, column) ? d->stmt.value(column) : DbValue(); }
-bool Query::isNull(int column) const { return !validColumn(d->stmt, column) || d->stmt.isNull(column); }
-QString Query::string(int column) const { return validColumn(d->stmt, column) ? d->stmt.text(column) : QString(); }
-qint64 Query::integer(int column) const { return validColumn(d->stmt, column) ? d->stmt.int64(column) : 0; }
-double Query::real(int column) const { return validColumn(d->stmt, column) ? d->stmt.real(column) : 0.0; }
+DbValue Query::value(int column) const
+{
+    return validColumn(d->stmt, column) ? d->stmt.value(column) : DbValue();
+}
+bool Query::isNull(int column) const
+{
+    return !validColumn(d->stmt, column) || d->stmt.isNull(column);
+}
+QString Query::string(int column) const
+{
+    return validColumn(d->stmt, column) ? d->stmt.text(column) : QString();
+}
+qint64 Query::integer(int column) const
+{
+    return validColumn(d->stmt, column) ? d->stmt.int64(column) : 0;
+}
+double Query::real(int column) const
+{
+    return validColumn(d->stmt, column) ? d->stmt.real(column) : 0.0;
+}
 QByteArray Query::bytes(int column) const
 {
     return validColumn(d->stmt, column) ? d->stmt.blob(column) : QByteArray();
 }
 
-qint64 Query::lastInsertRowId() const { return sqlite3_last_insert_rowid(d->db->handle()); }
-int Query::changes() const { return d->changes; }
+qint64 Query::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(d->db->handle());
+}
+int Query::changes() const
+{
+    return d->changes;
+}
 
 Result<DbValue> Query::scalar(Database& db, const QString& sql, const QList<DbValue>& values)
 {

@@ -30,7 +30,7 @@ public:
     const Status& status() const { return m_status; }
 
     Query& bind(int position, const DbValue& value);  // 0-based
-    Query& addBind(const DbValue& value);              // the next position
+    Query& addBind(const DbValue& value);             // the next position
 
     // Steps to the next row; false at the end or on an error (see status()).
     bool next();

@@ -82,11 +82,11 @@ Status restructureTable(Database& db, const TableDef& newDef, const RestructureO
         options.progress->start(options.progressText, total, false);
     // Copied in slices of the insertion order, so progress can be shown
     // and the rowids (the order of equal keys) survive.
-    const QByteArray copySql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 > ?1 ORDER BY %5 LIMIT %6")
-                                   .arg(qWork, targets.join(u", "), sources.join(u", "), db.qualifiedName(table),
-                                        targets[0])
-                                   .arg(CopyChunk)
-                                   .toUtf8();
+    const QByteArray copySql =
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 > ?1 ORDER BY %5 LIMIT %6")
+            .arg(qWork, targets.join(u", "), sources.join(u", "), db.qualifiedName(table), targets[0])
+            .arg(CopyChunk)
+            .toUtf8();
     const QByteArray lastSql = QStringLiteral("SELECT max(%1) FROM %2").arg(targets[0], qWork).toUtf8();
     qint64 lastRowId = std::numeric_limits<qint64>::min();
     qint64 copied = 0;

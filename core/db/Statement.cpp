@@ -4,7 +4,10 @@
 
 namespace tw::db {
 
-StatementCache::~StatementCache() { clear(); }
+StatementCache::~StatementCache()
+{
+    clear();
+}
 
 int StatementCache::borrow(const QByteArray& sql, sqlite3_stmt** out)
 {
@@ -97,7 +100,10 @@ void Stmt::release()
     m_cache = nullptr;
 }
 
-void Stmt::bind(int index1, const DbValue& value) { bindValue(m_stmt, index1, value); }
+void Stmt::bind(int index1, const DbValue& value)
+{
+    bindValue(m_stmt, index1, value);
+}
 
 void Stmt::bindAll(const std::vector<DbValue>& values, int first1)
 {
@@ -105,9 +111,15 @@ void Stmt::bindAll(const std::vector<DbValue>& values, int first1)
         bindValue(m_stmt, first1 + int(i), values[i]);
 }
 
-int Stmt::step() { return sqlite3_step(m_stmt); }
+int Stmt::step()
+{
+    return sqlite3_step(m_stmt);
+}
 
-void Stmt::reset() { sqlite3_reset(m_stmt); }
+void Stmt::reset()
+{
+    sqlite3_reset(m_stmt);
+}
 
 QString Stmt::text(int col) const
 {
@@ -121,7 +133,10 @@ QByteArray Stmt::blob(int col) const
     return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, col)) : QByteArray();
 }
 
-DbValue Stmt::value(int col) const { return columnValue(m_stmt, col); }
+DbValue Stmt::value(int col) const
+{
+    return columnValue(m_stmt, col);
+}
 
 void bindValue(sqlite3_stmt* stmt, int index1, const DbValue& value)
 {

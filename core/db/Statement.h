@@ -19,7 +19,9 @@ class Database;
 // that two cursors walking with the same SQL never share a statement.
 class StatementCache {
 public:
-    explicit StatementCache(sqlite3* db) : m_db(db) {}
+    explicit StatementCache(sqlite3* db)
+        : m_db(db)
+    {}
     ~StatementCache();
 
     // Prepares or reuses; returns the engine's result code on failure.

@@ -8,10 +8,10 @@ struct TypeName {
     const char16_t* name;
 };
 constexpr TypeName TypeNames[] = {
-    {FieldType::Date, u"Date"},       {FieldType::String, u"String"},   {FieldType::Integer, u"Integer"},
+    {FieldType::Date, u"Date"},         {FieldType::String, u"String"},   {FieldType::Integer, u"Integer"},
     {FieldType::Smallint, u"Smallint"}, {FieldType::Boolean, u"Boolean"}, {FieldType::Float, u"Float"},
-    {FieldType::AutoInc, u"AutoInc"}, {FieldType::Memo, u"Memo"},       {FieldType::Bytes, u"Bytes"},
-    {FieldType::Graphic, u"Graphic"}, {FieldType::Blob, u"Blob"},
+    {FieldType::AutoInc, u"AutoInc"},   {FieldType::Memo, u"Memo"},       {FieldType::Bytes, u"Bytes"},
+    {FieldType::Graphic, u"Graphic"},   {FieldType::Blob, u"Blob"},
 };
 }  // namespace
 

@@ -11,23 +11,40 @@ namespace tw::db {
 
 // The field types of the original engine, kept as types: each maps to one
 // SQLite declared type (see TableSql.cpp) from which it is read back.
-enum class FieldType { Date, String, Integer, Smallint, Boolean, Float, AutoInc, Memo, Bytes, Graphic, Blob };
+enum class FieldType {
+    Date,
+    String,
+    Integer,
+    Smallint,
+    Boolean,
+    Float,
+    AutoInc,
+    Memo,
+    Bytes,
+    Graphic,
+    Blob
+};
 
 QString fieldTypeName(FieldType type);
 std::optional<FieldType> fieldTypeFromName(QStringView name);  // case-insensitive
 
-inline bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+inline bool isTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo;
+}
 inline bool isBinaryType(FieldType t)
 {
     return t == FieldType::Bytes || t == FieldType::Graphic || t == FieldType::Blob;
 }
 inline bool isIntegerType(FieldType t)
 {
-    return t == FieldType::Integer || t == FieldType::Smallint || t == FieldType::AutoInc
-           || t == FieldType::Boolean;
+    return t == FieldType::Integer || t == FieldType::Smallint || t == FieldType::AutoInc || t == FieldType::Boolean;
 }
 // Types whose size is part of the definition.
-inline bool hasSize(FieldType t) { return t == FieldType::String || t == FieldType::Bytes; }
+inline bool hasSize(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Bytes;
+}
 
 struct FieldDef {
     QString name;
@@ -39,7 +56,7 @@ struct FieldDef {
 
 enum class IndexOption {
     None = 0,
-    Primary = 0x1,          // primary and unique
+    Primary = 0x1,  // primary and unique
     Unique = 0x2,
     CaseInsensitive = 0x4,  // text keys compare with the locale's case-insensitive collation
 };

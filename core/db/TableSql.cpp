@@ -13,17 +13,28 @@ QString declaredType(const FieldDef& field)
     // Each type gets a declared type whose SQLite affinity suits it: String
     // and Memo must be TEXT so that "1850" typed as a surname stays text.
     switch (field.type) {
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::String: return QStringLiteral("VARCHAR(%1)").arg(field.size);
-    case FieldType::Integer: return QStringLiteral("INTEGER");
-    case FieldType::Smallint: return QStringLiteral("SMALLINT");
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Float: return QStringLiteral("FLOAT");
-    case FieldType::AutoInc: return QStringLiteral("AUTOINC INTEGER");
-    case FieldType::Memo: return QStringLiteral("MEMO TEXT");
-    case FieldType::Bytes: return QStringLiteral("BYTES BLOB(%1)").arg(field.size);
-    case FieldType::Graphic: return QStringLiteral("GRAPHIC BLOB");
-    case FieldType::Blob: return QStringLiteral("BLOB");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::String:
+        return QStringLiteral("VARCHAR(%1)").arg(field.size);
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Smallint:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case FieldType::AutoInc:
+        return QStringLiteral("AUTOINC INTEGER");
+    case FieldType::Memo:
+        return QStringLiteral("MEMO TEXT");
+    case FieldType::Bytes:
+        return QStringLiteral("BYTES BLOB(%1)").arg(field.size);
+    case FieldType::Graphic:
+        return QStringLiteral("GRAPHIC BLOB");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
     }
     return {};
 }
@@ -37,10 +48,10 @@ std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString
         return FieldDef{name, type, m.captured(2).toInt()};
     }
     static const QHash<QString, FieldType> plain = {
-        {QStringLiteral("DATE"), FieldType::Date},       {QStringLiteral("INTEGER"), FieldType::Integer},
+        {QStringLiteral("DATE"), FieldType::Date},         {QStringLiteral("INTEGER"), FieldType::Integer},
         {QStringLiteral("SMALLINT"), FieldType::Smallint}, {QStringLiteral("BOOLEAN"), FieldType::Boolean},
-        {QStringLiteral("FLOAT"), FieldType::Float},     {QStringLiteral("AUTOINC INTEGER"), FieldType::AutoInc},
-        {QStringLiteral("MEMO TEXT"), FieldType::Memo},  {QStringLiteral("GRAPHIC BLOB"), FieldType::Graphic},
+        {QStringLiteral("FLOAT"), FieldType::Float},       {QStringLiteral("AUTOINC INTEGER"), FieldType::AutoInc},
+        {QStringLiteral("MEMO TEXT"), FieldType::Memo},    {QStringLiteral("GRAPHIC BLOB"), FieldType::Graphic},
         {QStringLiteral("BLOB"), FieldType::Blob},
     };
     const auto it = plain.find(d);
@@ -49,7 +60,10 @@ std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString
     return FieldDef{name, *it, 0};
 }
 
-QString sqliteIndexName(const QString& table, const QString& index) { return table + u'$' + index; }
+QString sqliteIndexName(const QString& table, const QString& index)
+{
+    return table + u'$' + index;
+}
 
 QString indexNameFromSqlite(const QString& table, const QString& sqliteName)
 {
@@ -69,9 +83,9 @@ QString keyTerm(const QString& field, bool caseInsensitive)
 
 QString createTableSql(const QString& schema, const TableDef& def)
 {
-    QString sql = QStringLiteral("CREATE TABLE %1.%2 (%3 INTEGER PRIMARY KEY")
-                      .arg(quoteIdentifier(schema), quoteIdentifier(def.name),
-                           quoteIdentifier(QString::fromUtf16(RecNoColumn)));
+    QString sql =
+        QStringLiteral("CREATE TABLE %1.%2 (%3 INTEGER PRIMARY KEY")
+            .arg(quoteIdentifier(schema), quoteIdentifier(def.name), quoteIdentifier(QString::fromUtf16(RecNoColumn)));
     for (const FieldDef& f : def.fields)
         sql += QStringLiteral(", ") + quoteIdentifier(f.name) + u' ' + declaredType(f);
     sql += u')';
@@ -118,8 +132,7 @@ Status validateDefinition(const TableDef& def)
             // The name marks the primary index when the definition is read back.
             if (index.name.compare(u"Primary", Qt::CaseInsensitive) != 0)
                 return invalid(QStringLiteral("the primary index must be named Primary"));
-        }
-        else if (index.name.compare(u"Primary", Qt::CaseInsensitive) == 0)
+        } else if (index.name.compare(u"Primary", Qt::CaseInsensitive) == 0)
             return invalid(QStringLiteral("an index named Primary must be the primary index"));
         if (index.fields.isEmpty())
             return invalid(QStringLiteral("index \"%1\" has no fields").arg(index.name));

@@ -7,10 +7,14 @@
 namespace tw::db {
 
 namespace {
-QByteArray savepointName(int depth) { return "tw_sp" + QByteArray::number(depth); }
+QByteArray savepointName(int depth)
+{
+    return "tw_sp" + QByteArray::number(depth);
+}
 }  // namespace
 
-Transaction::Transaction(Database& db) : m_db(&db)
+Transaction::Transaction(Database& db)
+    : m_db(&db)
 {
     m_depth = db.transactionDepth() + 1;
     // The outermost level takes the write lock at once, so that a second

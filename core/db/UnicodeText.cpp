@@ -38,7 +38,8 @@ bool UnicodeCollation::setLocale(int locale, QString* error)
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open(icuLocaleName(locale).constData(), &status);
     if (U_FAILURE(status)) {
-        *error = QStringLiteral("No collation for locale %1: %2").arg(locale).arg(QString::fromLatin1(u_errorName(status)));
+        *error =
+            QStringLiteral("No collation for locale %1: %2").arg(locale).arg(QString::fromLatin1(u_errorName(status)));
         return false;
     }
     // Secondary strength: "Ångström" equals "ångström" but not "Angstrom".
@@ -111,8 +112,8 @@ std::vector<UChar32> foldedCodePoints(sqlite3_value* v)
     u_strFromUTF8Lenient(utf16.data(), int32_t(utf16.size()), &n16, text, length, &status);
     std::vector<UChar> folded(size_t(n16) * 3 + 1);
     status = U_ZERO_ERROR;
-    const int32_t nf = u_strFoldCase(folded.data(), int32_t(folded.size()), utf16.data(), n16,
-                                     U_FOLD_CASE_DEFAULT, &status);
+    const int32_t nf =
+        u_strFoldCase(folded.data(), int32_t(folded.size()), utf16.data(), n16, U_FOLD_CASE_DEFAULT, &status);
     result.reserve(size_t(nf));
     for (int32_t i = 0; i < nf;) {
         UChar32 c;

@@ -1,5 +1,6 @@
-#include "DatabaseFolder.h"
 #include "FormTables.h"
+
+#include "DatabaseFolder.h"
 #include "Schema.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,7 @@
+#include "Schema.h"
+
 #include "Cursor.h"
 #include "DatabaseFolder.h"
-#include "Schema.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -27,10 +28,12 @@ const Expected Tables[] = {
      u"+date Burial date|Burial place String60|Tag Smallint|+date Search date|Search place String60|Dead Boolean|"
      u"+date Change date|Changed Boolean|Soundex String4|Metaphone String10",
      u"Primary=Code=P|IdxBirthDate=Birth date~J;Christening date~J;Surname;Firstnames=C|"
-     u"IdxBirthPlace=Birth place;Birth date~J;Christening date~J;Surname=C|IdxFirstNames=Firstnames;Surname;Search date~J=C|"
+     u"IdxBirthPlace=Birth place;Birth date~J;Christening date~J;Surname=C|IdxFirstNames=Firstnames;Surname;Search "
+     u"date~J=C|"
      u"IdxSurname=Surname;Firstnames;Search date~J=C|IdxSearchDate=Search date~J;Surname;Firstnames=C|"
      u"IdxSearchPlace=Search place;Search date~J;Surname=C|IdxChange=Change date~J;Code=-|"
-     u"IdxSoundex=Soundex;Surname;Firstnames;Search date~J=C|IdxMetaphone=Metaphone;Surname;Firstnames;Search date~J=C"},
+     u"IdxSoundex=Soundex;Surname;Firstnames;Search date~J=C|IdxMetaphone=Metaphone;Surname;Firstnames;Search "
+     u"date~J=C"},
     {u"Aliases", u"FNPro Aliases",
      u"PersonCode Integer|Date of change~J Integer|Order AutoInc|Date of change Date|Date of change~D String60|"
      u"Date of change~B Bytes70|Surname String60|Firstnames String60|Soundex String4|Metaphone String10",
@@ -49,7 +52,8 @@ const Expected Tables[] = {
     {u"Sources", u"FNPro Source citations",
      u"Order Integer|RecordType String1|RecordCode Integer|FieldName String30|Document Integer|Page String60|"
      u"Quay Smallint|Notes Memo",
-     u"Primary=Order=P|RecordIdx=RecordType;RecordCode;FieldName;Order=-|QuayIdx=RecordType;RecordCode;FieldName;Quay=-|"
+     u"Primary=Order=P|RecordIdx=RecordType;RecordCode;FieldName;Order=-|QuayIdx=RecordType;RecordCode;FieldName;Quay=-"
+     u"|"
      u"SourceIdx=Document;Page;Order=-|FieldIdx=RecordType;FieldName;Order=-"},
     {u"Documents", u"FNPro Source documents",
      u"Code Integer|Title String60|Author String60|Publication Memo|Repository Integer|Repositorys ref String60|"
@@ -194,8 +198,8 @@ TEST(Schema, GivenFieldListsKeepEveryStandardIndexAndUserFieldsAreCopied)
     ASSERT_TRUE(copied.open().ok());
     QStringList rows;
     for (bool ok = copied.first(); ok; ok = copied.next())
-        rows << copied[u"FieldName"].asString() + u'/' + copied[u"GEDTag1"].asString() + u'/'
-                    + copied[u"PrivacyLevel"].asString();
+        rows << copied[u"FieldName"].asString() + u'/' + copied[u"GEDTag1"].asString() + u'/' +
+                    copied[u"PrivacyLevel"].asString();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Occupation/OCCU/2"), QStringLiteral("Religion/OCCU/2")}));
 }
 

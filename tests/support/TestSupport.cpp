@@ -6,7 +6,10 @@
 
 namespace tw::test {
 
-TempFolder::TempFolder() { EXPECT_TRUE(m_dir.isValid()); }
+TempFolder::TempFolder()
+{
+    EXPECT_TRUE(m_dir.isValid());
+}
 
 void TempFolder::write(const QString& name, const QByteArray& bytes) const
 {

@@ -15,9 +15,15 @@ struct Row {
     std::optional<qint64> year;
 };
 const QList<Row> Rows = {
-    {QStringLiteral("smith"), 1850}, {std::nullopt, 1900},          {QStringLiteral("Brown"), std::nullopt},
-    {QStringLiteral("Smith"), 1850}, {QStringLiteral("adams"), 1700}, {std::nullopt, std::nullopt},
-    {QStringLiteral("SMITH"), std::nullopt}, {QStringLiteral("Brown"), 1800}, {std::nullopt, 1900},
+    {QStringLiteral("smith"), 1850},
+    {std::nullopt, 1900},
+    {QStringLiteral("Brown"), std::nullopt},
+    {QStringLiteral("Smith"), 1850},
+    {QStringLiteral("adams"), 1700},
+    {std::nullopt, std::nullopt},
+    {QStringLiteral("SMITH"), std::nullopt},
+    {QStringLiteral("Brown"), 1800},
+    {std::nullopt, 1900},
     {QStringLiteral("Ådne"), 1600},
 };
 
@@ -27,9 +33,9 @@ TableDef peopleLike()
     def.name = QStringLiteral("Persons");
     def.fields = {test::intField(QStringLiteral("Code")), test::textField(QStringLiteral("Name"), 20),
                   test::intField(QStringLiteral("Year")), test::textField(QStringLiteral("Note"), 20)};
-    def.indexes = {{QStringLiteral("Primary"), {QStringLiteral("Code")}, IndexOption::Primary},
-                   {QStringLiteral("IdxName"), {QStringLiteral("Name"), QStringLiteral("Year")},
-                    IndexOption::CaseInsensitive}};
+    def.indexes = {
+        {QStringLiteral("Primary"), {QStringLiteral("Code")}, IndexOption::Primary},
+        {QStringLiteral("IdxName"), {QStringLiteral("Name"), QStringLiteral("Year")}, IndexOption::CaseInsensitive}};
     return def;
 }
 
@@ -56,8 +62,9 @@ protected:
     QList<qint64> referenceOrder(bool descending = false)
     {
         const QString dir = descending ? QStringLiteral(" DESC") : QString();
-        Query q(*db, QStringLiteral("SELECT Code FROM Persons ORDER BY Name COLLATE TW_NOCASE%1, Year%1, _RecNo%1")
-                         .arg(dir));
+        Query q(
+            *db,
+            QStringLiteral("SELECT Code FROM Persons ORDER BY Name COLLATE TW_NOCASE%1, Year%1, _RecNo%1").arg(dir));
         QList<qint64> codes;
         while (q.next())
             codes << q.integer(0);

@@ -18,7 +18,8 @@ TableDef layersLike()
     def.name = QStringLiteral("Layers");
     def.fields = {test::intField(QStringLiteral("Code")), test::textField(QStringLiteral("Description"), 60)};
     def.indexes = {{QStringLiteral("Primary"), {QStringLiteral("Code")}, IndexOption::Primary},
-                   {QStringLiteral("DescIdx"), {QStringLiteral("Description")},
+                   {QStringLiteral("DescIdx"),
+                    {QStringLiteral("Description")},
                     IndexOption::Unique | IndexOption::CaseInsensitive}};
     def.properties.description = QStringLiteral("Layers for tests");
     return def;
@@ -117,9 +118,9 @@ TEST(Database, CaseInsensitiveOrderAndUniquenessBeyondAscii)
     for (const QString& name : names)
         ASSERT_OK(addLayer(*db, code++, name));
     // Accented letters sort with their base letter, not after "z".
-    EXPECT_EQ(descriptionsInIndexOrder(*db), (QStringList{QStringLiteral("Ångström"), QStringLiteral("Äpfel"),
-                                                         QStringLiteral("apple"), QStringLiteral("Bob"),
-                                                         QStringLiteral("zebra")}));
+    EXPECT_EQ(descriptionsInIndexOrder(*db),
+              (QStringList{QStringLiteral("Ångström"), QStringLiteral("Äpfel"), QStringLiteral("apple"),
+                           QStringLiteral("Bob"), QStringLiteral("zebra")}));
     const Status duplicate = addLayer(*db, 10, QStringLiteral("ångström"));
     ASSERT_FALSE(duplicate.ok());
     EXPECT_EQ(duplicate.error().code, ErrorCode::DuplicateKey);
@@ -150,7 +151,8 @@ TEST(Database, StringsAreCutToTheirSizeAndStayText)
     TestDatabase db;
     TableDef def;
     def.name = QStringLiteral("T");
-    def.fields = {test::textField(QStringLiteral("Surname"), 60), test::textField(QStringLiteral("Short"), 3),
+    def.fields = {test::textField(QStringLiteral("Surname"), 60),
+                  test::textField(QStringLiteral("Short"), 3),
                   {QStringLiteral("Raw"), FieldType::Bytes, 4}};
     ASSERT_OK(db->createTable(def));
     Cursor c(*db, QStringLiteral("T"));

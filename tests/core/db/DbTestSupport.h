@@ -34,18 +34,24 @@ struct TestDatabase {
     }
 };
 
-inline db::FieldDef textField(const QString& name, int size) { return {name, db::FieldType::String, size}; }
-inline db::FieldDef intField(const QString& name) { return {name, db::FieldType::Integer, 0}; }
+inline db::FieldDef textField(const QString& name, int size)
+{
+    return {name, db::FieldType::String, size};
+}
+inline db::FieldDef intField(const QString& name)
+{
+    return {name, db::FieldType::Integer, 0};
+}
 
-#define EXPECT_OK(expr)                                                                                              \
-    do {                                                                                                             \
-        const auto& result_ = (expr);                                                                                \
-        EXPECT_TRUE(result_.ok()) << (result_.ok() ? std::string() : result_.message().toStdString());               \
+#define EXPECT_OK(expr)                                                                                                \
+    do {                                                                                                               \
+        const auto& result_ = (expr);                                                                                  \
+        EXPECT_TRUE(result_.ok()) << (result_.ok() ? std::string() : result_.message().toStdString());                 \
     } while (0)
-#define ASSERT_OK(expr)                                                                                              \
-    do {                                                                                                             \
-        const auto& result_ = (expr);                                                                                \
-        ASSERT_TRUE(result_.ok()) << (result_.ok() ? std::string() : result_.message().toStdString());               \
+#define ASSERT_OK(expr)                                                                                                \
+    do {                                                                                                               \
+        const auto& result_ = (expr);                                                                                  \
+        ASSERT_TRUE(result_.ok()) << (result_.ok() ? std::string() : result_.message().toStdString());                 \
     } while (0)
 
 }  // namespace tw::test

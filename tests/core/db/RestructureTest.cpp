@@ -1,6 +1,7 @@
+#include "Restructure.h"
+
 #include "DbTestSupport.h"
 #include "FolderFiles.h"
-#include "Restructure.h"
 
 #include <QFile>
 
@@ -32,12 +33,12 @@ TEST(Restructure, KeepsEveryRowAndIndexWhileFieldsChange)
     {
         Cursor c(*db, QStringLiteral("People"));
         ASSERT_OK(c.open());
-        const QList<QStringList> rows{{QStringLiteral("1"), QStringLiteral("Smith"), QStringLiteral("Bath"),
-                                       QStringLiteral("1850"), QStringLiteral("x")},
-                                      {QStringLiteral("2"), QStringLiteral("smith"), QStringLiteral("Bristol-on-Avon"),
-                                       QStringLiteral("n/a"), QStringLiteral("y")},
-                                      {QStringLiteral("3"), QStringLiteral("Adams"), QString(), QString(),
-                                       QStringLiteral("z")}};
+        const QList<QStringList> rows{
+            {QStringLiteral("1"), QStringLiteral("Smith"), QStringLiteral("Bath"), QStringLiteral("1850"),
+             QStringLiteral("x")},
+            {QStringLiteral("2"), QStringLiteral("smith"), QStringLiteral("Bristol-on-Avon"), QStringLiteral("n/a"),
+             QStringLiteral("y")},
+            {QStringLiteral("3"), QStringLiteral("Adams"), QString(), QString(), QStringLiteral("z")}};
         for (const QStringList& row : rows) {
             ASSERT_OK(c.append());
             for (int i = 0; i < row.size(); ++i)
@@ -47,9 +48,9 @@ TEST(Restructure, KeepsEveryRowAndIndexWhileFieldsChange)
     }
 
     TableDef changed = *db->tableDef(QStringLiteral("People"));
-    changed.fields.removeAt(4);                                    // drop Gone
+    changed.fields.removeAt(4);                                       // drop Gone
     changed.fields[2] = test::textField(QStringLiteral("Place"), 7);  // rename Town, shrink to 7
-    changed.fields[3] = test::intField(QStringLiteral("Born"));      // retype text to integer
+    changed.fields[3] = test::intField(QStringLiteral("Born"));       // retype text to integer
     changed.fields << test::textField(QStringLiteral("Added"), 5);
     changed.indexes << IndexDef{QStringLiteral("IdxPlace"), {QStringLiteral("Place")}, IndexOption::None};
     changed.properties.minorVersion = 30;

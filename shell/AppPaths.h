@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DbResult.h"
+
+#include <QString>
+
+namespace tw {
+
+enum class TrailingSeparator {
+    Without,
+    With
+};
+
+// Every folder and settings file the program uses, decided in one place so
+// that HOME and the XDG variables relocate all of them. Folders come back
+// without a trailing separator unless asked for.
+namespace AppPaths {
+
+// The folder of the running executable; shipped data files lie beside it.
+QString programFolder();
+// GenericConfigLocation + "/FNPro", made when missing; the program folder
+// when there is no such location or it cannot be made.
+QString settingsFolder();
+// DocumentsLocation + "/FNPro", likewise: where the user's own files go.
+QString documentsFolder();
+// Home folder + "/FNPro3Data": the default database root and the home of
+// the timeline tables.
+QString dataRoot();
+// Data root + "/Sample_V3": the database proposed when nothing is known.
+QString sampleDatabaseFolder();
+
+QString programSettingsFile();                                // "TarwellP.ini" in the settings folder
+QString windowSettingsFile();                                 // "FNPre.ini" in the settings folder
+QString databaseSettingsFile(const QString& databaseFolder);  // its "DB.ini"
+// A regional file name without a folder lies in the documents folder.
+QString regionalSettingsFile(const QString& name);
+
+// The current database folder ("DB_Path"), kept per user; empty when
+// nothing has been stored.
+QString databasePath(TrailingSeparator trailing = TrailingSeparator::Without);
+// Stored without a trailing separator.
+Status setDatabasePath(const QString& folder);
+// The folder that holds the current database (empty when there is none),
+// and the database's name as shown in the caption.
+QString databaseRootFolder(TrailingSeparator trailing = TrailingSeparator::Without);
+QString databaseName();
+
+// The same for any database folder; both separators are understood.
+QString rootFolderOf(const QString& databaseFolder, TrailingSeparator trailing = TrailingSeparator::Without);
+QString nameOf(const QString& databaseFolder);
+
+}  // namespace AppPaths
+
+}  // namespace tw
