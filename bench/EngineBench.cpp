@@ -157,6 +157,10 @@ void EngineWalk(benchmark::State& state)
     (void)c.open();
     (void)c.setIndex(QStringLiteral("IdxSurname"));
     db::Field code = c.field(u"Code"), surname = c.field(u"Surname");
+    // One untimed pass first, as on the raw side: both then read from a
+    // warm page cache rather than from whatever the appends left there.
+    for (bool ok = c.first(); ok; ok = c.next())
+        benchmark::DoNotOptimize(code.asInt());
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -268,6 +272,9 @@ void RawWalk(benchmark::State& state)
                        "SELECT Code, Surname FROM People ORDER BY Surname COLLATE TW_NOCASE, "
                        "Firstnames COLLATE TW_NOCASE, \"Search date~J\" COLLATE TW_NOCASE, _RecNo",
                        -1, &walk, nullptr);
+    while (sqlite3_step(walk) == SQLITE_ROW)
+        benchmark::DoNotOptimize(sqlite3_column_int64(walk, 0));
+    sqlite3_reset(walk);
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
