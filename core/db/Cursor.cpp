@@ -454,22 +454,25 @@ bool Cursor::landOn(std::unique_ptr<Walk> walk)
 
 bool Cursor::first()
 {
-    if (!isOpen())
-        return false;
-    resetPosition();
-    if (!startWalk(true, {}, false, false)) {
-        m_walk.reset();
-        return false;
-    }
-    return landOn(std::move(m_walk));
+    return walkFrom(true, {});
 }
 
 bool Cursor::last()
 {
+    return walkFrom(false, {});
+}
+
+bool Cursor::findNearest(const QList<DbValue>& key)
+{
+    return walkFrom(true, std::vector<DbValue>(key.begin(), key.end()));
+}
+
+bool Cursor::walkFrom(bool forward, const std::vector<DbValue>& key)
+{
     if (!isOpen())
         return false;
     resetPosition();
-    if (!startWalk(false, {}, false, false)) {
+    if (!startWalk(forward, key, !key.empty(), false)) {
         m_walk.reset();
         return false;
     }
@@ -529,19 +532,6 @@ bool Cursor::prior()
     }
     m_eof = false;
     return moveFromCurrent(false);
-}
-
-bool Cursor::findNearest(const QList<DbValue>& key)
-{
-    if (!isOpen())
-        return false;
-    resetPosition();
-    const std::vector<DbValue> values(key.begin(), key.end());
-    if (!startWalk(true, values, true, false)) {
-        m_walk.reset();
-        return false;
-    }
-    return landOn(std::move(m_walk));
 }
 
 bool Cursor::findKey(const QList<DbValue>& key)

@@ -147,6 +147,8 @@ private:
     bool stepWalk();
     bool landOn(std::unique_ptr<Walk> walk);
     bool moveFromCurrent(bool forward);
+    // A fresh walk from either end, or from the first key at or after `key`.
+    bool walkFrom(bool forward, const std::vector<DbValue>& key);
     bool loadCurrentRow() const;
     std::vector<DbValue> currentKey() const;
     void setError(Error error) const { m_error = std::move(error); }
