@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Database.h"
+#include "DbResult.h"
+#include "GenDate.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tw {
+
+class Progress;
+
+// The companion field names of the date group X.
+inline QString dateTextField(const QString& x) { return x + QStringLiteral("~D"); }
+inline QString dateDayField(const QString& x) { return x + QStringLiteral("~J"); }
+inline QString dateBytesField(const QString& x) { return x + QStringLiteral("~B"); }
+
+// The date groups of a table, found by their fields of type Date (user-
+// defined date fields included), in field order.
+QStringList dateGroups(const db::TableDef& def);
+
+// Parses `text` with the input settings and writes the group X of the
+// cursor's record, which must be in edit or insert mode: ~D the output
+// text, ~J the day number (NULL for a phrase), ~B the stored form. An
+// empty text clears the three fields. The X field itself is never written.
+// On a parse failure nothing is written and the error carries the parse
+// message, for the window to show.
+Status StoreDateField(QStringView text, const QString& x, db::Cursor& record, const DateConfig& config);
+
+// Writes an already parsed date into the group X.
+void writeDateGroup(const TGenDate& date, const QString& x, db::Cursor& record, const DateConfig& config);
+
+// Reads the date of group X from the current record (~B); the empty date
+// when the field is NULL or damaged.
+TGenDate readDateGroup(const QString& x, db::Cursor& record);
+
+// Something else to redo for each record while the date texts are rebuilt
+// (descriptions and phonetic keys, when they show dates). Returns whether
+// it changed the record.
+using RecordRebuild = std::function<bool(db::Cursor& record)>;
+
+struct DateTextRebuild {
+    QStringList tables;  // by default People, Aliases, Families
+    QHash<QString, RecordRebuild> alsoPerTable;
+};
+
+// Rewrites every ~D field from its ~B field with the output settings, table
+// by table, one transaction per table; progress counts records over all
+// tables under "Updating date descriptions". Only changed records are
+// written.
+Status RebuildDateTexts(db::Database& db, const DateConfig& config, Progress* progress,
+                        const DateTextRebuild& what = {});
+
+}  // namespace tw
