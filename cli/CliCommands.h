@@ -19,6 +19,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int createCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int phoneticCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.
 int fail(QTextStream& err, const QString& message);

@@ -1,3 +1,4 @@
+#include "Arguments.h"
 #include "CliCommands.h"
 #include "Cursor.h"
 #include "DatabaseCheck.h"
@@ -10,40 +11,6 @@
 namespace tw::cli {
 
 namespace {
-
-// Splits arguments into positional ones and the flags named in `known`
-// ("--repair", "--locale=" for one taking a value). Unknown flags are errors.
-struct Parsed {
-    QStringList positional;
-    QHash<QString, QString> flags;
-    QString error;
-};
-
-Parsed parse(const QStringList& args, const QStringList& known)
-{
-    Parsed p;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!a.startsWith(u"--")) {
-            p.positional << a;
-            continue;
-        }
-        const QString name = a.section(u'=', 0, 0);
-        if (known.contains(name)) {
-            p.flags.insert(name, QString());
-        } else if (known.contains(name + u'=')) {
-            if (a.contains(u'='))
-                p.flags.insert(name, a.section(u'=', 1));
-            else if (i + 1 < args.size())
-                p.flags.insert(name, args[++i]);
-            else
-                p.error = QStringLiteral("option %1 needs a value").arg(name);
-        } else {
-            p.error = QStringLiteral("unknown option %1").arg(a);
-        }
-    }
-    return p;
-}
 
 QString indexOptions(const db::IndexDef& index)
 {
@@ -61,7 +28,7 @@ QString indexOptions(const db::IndexDef& index)
 
 int createCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const Parsed p = parse(args, {QStringLiteral("--locale=")});
+    const ParsedArguments p = parseArguments(args, {QStringLiteral("--locale=")});
     if (!p.error.isEmpty())
         return usage(err, p.error);
     if (p.positional.size() != 1)
@@ -86,7 +53,7 @@ int createCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const Parsed p = parse(args, {});
+    const ParsedArguments p = parseArguments(args, {});
     if (!p.error.isEmpty())
         return usage(err, p.error);
     if (p.positional.size() != 1)
@@ -129,7 +96,7 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const Parsed p = parse(args, {QStringLiteral("--repair")});
+    const ParsedArguments p = parseArguments(args, {QStringLiteral("--repair")});
     if (!p.error.isEmpty())
         return usage(err, p.error);
     if (p.positional.size() != 1)

@@ -1,4 +1,4 @@
-#include "CliCommands.h"
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -9,20 +9,7 @@ using tw::test::TempFolder;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    CliRun r;
-    QTextStream out(&r.out), err(&r.err);
-    r.code = cli::run(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using tw::test::runCli;
 
 TEST(CliDatabase, CreateThenInfoShowsTheThirteenTables)
 {

@@ -1,4 +1,5 @@
 #include "DatabaseSettings.h"
+#include "DateConfigSettings.h"
 #include "RegionalSettings.h"
 #include "TestSupport.h"
 #include "WindowPlacement.h"
@@ -100,6 +101,38 @@ TEST(RegionalSettings, OutOfRangeValuesAndEmptyPhrasesGiveTheDefaults)
     EXPECT_EQ(regional->reportPhrase(69), QStringLiteral("(aucun)"));
     regional->setReportPhrase(1, QStringLiteral(" bapt. "));  // only phrase 69 is trimmed
     EXPECT_EQ(regional->reportPhrase(1), QStringLiteral(" bapt. "));
+}
+
+TEST(RegionalSettings, GiveTheDateRoutinesTheirConfiguration)
+{
+    const IniFile ini = IniFile::fromBytes("[FileID]\r\nID=##F&N_Regional##\r\n"
+                                           "[Dates]\r\nIPFormat=0\r\nIPSep=/\r\nOPFormat=4\r\nOPSep=-\r\n"
+                                           "OPZeros=Y\r\nMonth1=Januar\r\nDay1=Sonntag\r\nMod0=ca.\r\n"
+                                           "Greg=5022799\r\nJulian=5022787\r\n");
+    RegionalSettings regional = *RegionalSettings::fromIni(ini, RegionalLoad::UserChoice);
+    const DateConfig config = dateConfigFrom(regional);
+    EXPECT_EQ(config.input, (DateSettings{0, u'/', false}));
+    EXPECT_EQ(config.output, (DateSettings{4, u'-', true}));
+    EXPECT_EQ(config.rules.names.months[0], QStringLiteral("Januar"));
+    EXPECT_EQ(config.rules.names.days[0], QStringLiteral("Sonntag"));
+    EXPECT_EQ(config.rules.names.qualifiers[0], QStringLiteral("ca."));
+    const DateParse parsed = StrToGenDate(u"ca. 4/7/1776", config.input, false, config.rules);
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(GenDateToStr(parsed.date, config.output, config.rules, false), QStringLiteral("ca. 1776-07-04"));
+
+    // A switch the preferences would refuse is not taken from a file.
+    regional.setInteger(K::LastJulianDay, 5022800);
+    EXPECT_EQ(dateConfigFrom(regional).rules.calendar, CalendarSwitch());
+
+    DateConfig changed = config;
+    changed.rules.calendar = CalendarSwitch{2299161 + 2661577, 2299160 + 2661577 - 10};
+    changed.rules.names.qualifiers[3] = QStringLiteral("env.");
+    storeDateConfig(regional, changed);
+    const DateConfig again = dateConfigFrom(regional);
+    EXPECT_EQ(again.rules.calendar, changed.rules.calendar);
+    EXPECT_EQ(again.rules.names, changed.rules.names);
+    EXPECT_EQ(again.input, changed.input);
+    EXPECT_EQ(again.output, changed.output);
 }
 
 TEST(RegionalSettings, AFileWithoutTheIdIsRefusedUnlessReadAtStartUp)
