@@ -9,6 +9,7 @@ using tw::test::TempFolder;
 
 namespace {
 
+using tw::test::CliRun;
 using tw::test::runCli;
 
 TEST(CliDatabase, CreateThenInfoShowsTheThirteenTables)

@@ -5,6 +5,7 @@ using namespace tw;
 
 namespace {
 
+using tw::test::CliRun;
 using tw::test::runCli;
 
 TEST(CliDate, OneTabSeparatedLinePerText)
