@@ -14,9 +14,11 @@ const Command Commands[] = {
     {u"create", u"create DIR [--locale ID]    make a new database folder", createCommand},
     {u"info", u"info DIR                    describe every table of a database", infoCommand},
     {u"check", u"check DIR [--repair]        verify (and repair) every table", checkCommand},
-    {u"date", u"date [--in F] [--out F] [--sep C] [--zeros] TEXT...\n"
-              u"                              read dates: day number, output text, edit text,\n"
-              u"                              weekday, first and last day (tab-separated)", dateCommand},
+    {u"date",
+     u"date [--in F] [--out F] [--sep C] [--zeros] TEXT...\n"
+     u"                              read dates: day number, output text, edit text,\n"
+     u"                              weekday, first and last day (tab-separated)",
+     dateCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

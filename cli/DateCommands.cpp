@@ -42,11 +42,11 @@ int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return usage(err, QStringLiteral("date needs at least one date text"));
     DateConfig config;
     bool inSeparator = false, outSeparator = false;
-    if (p.flags.contains(QStringLiteral("--in"))
-        && !readFormat(p.flags.value(QStringLiteral("--in")), InputFormatCount, config.input, &inSeparator))
+    if (p.flags.contains(QStringLiteral("--in")) &&
+        !readFormat(p.flags.value(QStringLiteral("--in")), InputFormatCount, config.input, &inSeparator))
         return usage(err, QStringLiteral("--in takes an input format 0-5 or its pattern, e.g. \"DD MMM YYYY\""));
-    if (p.flags.contains(QStringLiteral("--out"))
-        && !readFormat(p.flags.value(QStringLiteral("--out")), OutputFormatCount, config.output, &outSeparator))
+    if (p.flags.contains(QStringLiteral("--out")) &&
+        !readFormat(p.flags.value(QStringLiteral("--out")), OutputFormatCount, config.output, &outSeparator))
         return usage(err, QStringLiteral("--out takes an output format 0-12 or its pattern, e.g. \"DD MMMM YYYY\""));
     if (p.flags.contains(QStringLiteral("--sep"))) {
         const QString sep = p.flags.value(QStringLiteral("--sep"));

@@ -30,8 +30,8 @@ QString decodeWindows1252(QByteArrayView bytes)
         return QString::fromLatin1(bytes);
     std::vector<UChar> out(size_t(bytes.size()) + 1);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(converter.get(), out.data(), int32_t(out.size()), bytes.data(),
-                                    int32_t(bytes.size()), &status);
+    const int32_t n =
+        ucnv_toUChars(converter.get(), out.data(), int32_t(out.size()), bytes.data(), int32_t(bytes.size()), &status);
     return U_SUCCESS(status) ? QString(reinterpret_cast<const QChar*>(out.data()), n) : QString::fromLatin1(bytes);
 }
 

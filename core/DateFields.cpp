@@ -11,8 +11,8 @@ QStringList dateGroups(const db::TableDef& def)
 {
     QStringList groups;
     for (const db::FieldDef& f : def.fields)
-        if (f.type == db::FieldType::Date && def.fieldIndex(dateBytesField(f.name)) >= 0
-            && def.fieldIndex(dateTextField(f.name)) >= 0)
+        if (f.type == db::FieldType::Date && def.fieldIndex(dateBytesField(f.name)) >= 0 &&
+            def.fieldIndex(dateTextField(f.name)) >= 0)
             groups << f.name;
     return groups;
 }

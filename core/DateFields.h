@@ -15,9 +15,18 @@ namespace tw {
 class Progress;
 
 // The companion field names of the date group X.
-inline QString dateTextField(const QString& x) { return x + QStringLiteral("~D"); }
-inline QString dateDayField(const QString& x) { return x + QStringLiteral("~J"); }
-inline QString dateBytesField(const QString& x) { return x + QStringLiteral("~B"); }
+inline QString dateTextField(const QString& x)
+{
+    return x + QStringLiteral("~D");
+}
+inline QString dateDayField(const QString& x)
+{
+    return x + QStringLiteral("~J");
+}
+inline QString dateBytesField(const QString& x)
+{
+    return x + QStringLiteral("~B");
+}
 
 // The date groups of a table, found by their fields of type Date (user-
 // defined date fields included), in field order.

@@ -9,17 +9,50 @@ namespace {
 
 // ---- messages --------------------------------------------------------------
 
-QString msgRequired() { return QStringLiteral("Date entry required"); }
-QString msgPhraseEmpty() { return QStringLiteral("Date phrase empty"); }
-QString msgInvalid() { return QStringLiteral("Invalid date"); }
-QString msgNothingBetween() { return QStringLiteral("Nothing between separators"); }
-QString msgFormatInvalid() { return QStringLiteral("Date format invalid"); }
-QString msgYearMissing() { return QStringLiteral("Year missing"); }
-QString msgYearInvalid() { return QStringLiteral("Year invalid"); }
-QString msgMonthInvalid() { return QStringLiteral("Month invalid"); }
-QString msgDayInvalid() { return QStringLiteral("Day invalid"); }
-QString msgInGap() { return QStringLiteral("Date does not exist. It is between the Julian/Gregorian calendar change"); }
-QString msgError() { return QStringLiteral("**Error"); }
+QString msgRequired()
+{
+    return QStringLiteral("Date entry required");
+}
+QString msgPhraseEmpty()
+{
+    return QStringLiteral("Date phrase empty");
+}
+QString msgInvalid()
+{
+    return QStringLiteral("Invalid date");
+}
+QString msgNothingBetween()
+{
+    return QStringLiteral("Nothing between separators");
+}
+QString msgFormatInvalid()
+{
+    return QStringLiteral("Date format invalid");
+}
+QString msgYearMissing()
+{
+    return QStringLiteral("Year missing");
+}
+QString msgYearInvalid()
+{
+    return QStringLiteral("Year invalid");
+}
+QString msgMonthInvalid()
+{
+    return QStringLiteral("Month invalid");
+}
+QString msgDayInvalid()
+{
+    return QStringLiteral("Day invalid");
+}
+QString msgInGap()
+{
+    return QStringLiteral("Date does not exist. It is between the Julian/Gregorian calendar change");
+}
+QString msgError()
+{
+    return QStringLiteral("**Error");
+}
 
 // ---- calendar arithmetic -----------------------------------------------------
 
@@ -94,7 +127,10 @@ qint32 shiftOf(DateQualifier q)
 
 // ---- text helpers ------------------------------------------------------------
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f); }
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
+}
 
 QStringView trimmed(QStringView s)
 {
@@ -169,7 +205,10 @@ public:
         while (n > 0)
             append(QChar(digits[--n]));
     }
-    QString toString(int limit) const { return QString(reinterpret_cast<const QChar*>(m_data), std::min(m_length, limit)); }
+    QString toString(int limit) const
+    {
+        return QString(reinterpret_cast<const QChar*>(m_data), std::min(m_length, limit));
+    }
 
 private:
     static constexpr int Capacity = 200;
@@ -200,8 +239,8 @@ void TGenDate::setPhrase(QStringView text)
 
 bool TGenDate::operator==(const TGenDate& other) const
 {
-    return dayNumber == other.dayNumber && phraseText() == other.phraseText() && qualifier == other.qualifier
-           && dayUnknown == other.dayUnknown && monthUnknown == other.monthUnknown && yearUnknown == other.yearUnknown;
+    return dayNumber == other.dayNumber && phraseText() == other.phraseText() && qualifier == other.qualifier &&
+           dayUnknown == other.dayUnknown && monthUnknown == other.monthUnknown && yearUnknown == other.yearUnknown;
 }
 
 DateNames::DateNames()
@@ -209,15 +248,19 @@ DateNames::DateNames()
              QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
              QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
              QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")}
-    , days{QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-           QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-           QStringLiteral("Saturday")}
+    , days{QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+           QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday")}
     , qualifiers{QStringLiteral("ABT"), QStringLiteral("AFT"), QStringLiteral("BEF"), QStringLiteral("EST")}
-{
-}
+{}
 
-qint32 firstValidDayNumber() { return countsOf(9999, 1, 1, true).julian; }
-qint32 lastValidDayNumber() { return countsOf(9999, 12, 31, false).gregorian; }
+qint32 firstValidDayNumber()
+{
+    return countsOf(9999, 1, 1, true).julian;
+}
+qint32 lastValidDayNumber()
+{
+    return countsOf(9999, 12, 31, false).gregorian;
+}
 
 std::optional<qint32> dayNumberOf(const DateParts& p, const CalendarSwitch& calendar)
 {
@@ -318,8 +361,8 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
         monthPart = parts[yearFirst ? 1 : 0];
         hasMonth = true;
     } else {
-        static constexpr int order[InputFormatCount][3] = {
-            {0, 1, 2}, {0, 1, 2}, {1, 0, 2}, {1, 0, 2}, {2, 1, 0}, {2, 1, 0}};  // day, month, year indexes
+        static constexpr int order[InputFormatCount][3] = {{0, 1, 2}, {0, 1, 2}, {1, 0, 2}, {1, 0, 2},
+                                                           {2, 1, 0}, {2, 1, 0}};  // day, month, year indexes
         dayPart = parts[size_t(order[input.format][0])];
         monthPart = parts[size_t(order[input.format][1])];
         yearPart = parts[size_t(order[input.format][2])];
@@ -439,14 +482,32 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
             t.append(s);
         }
     };
-    auto year = [&] { t.appendNumber(parts->year, false); };
+    auto year = [&] {
+        t.appendNumber(parts->year, false);
+    };
     constexpr int Short = 3, Long = 1000;
 
     switch (format) {
-    case 0: dayPiece(); monthPiece(0); year(); break;
-    case 1: dayPiece(); monthPiece(Short); year(); break;
-    case 2: monthPiece(0); dayPiece(); year(); break;
-    case 3: monthPiece(Short); dayPiece(); year(); break;
+    case 0:
+        dayPiece();
+        monthPiece(0);
+        year();
+        break;
+    case 1:
+        dayPiece();
+        monthPiece(Short);
+        year();
+        break;
+    case 2:
+        monthPiece(0);
+        dayPiece();
+        year();
+        break;
+    case 3:
+        monthPiece(Short);
+        dayPiece();
+        year();
+        break;
     case 4:
     case 5:
         year();
@@ -465,10 +526,28 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
             t.appendNumber(parts->day, zeros);
         }
         break;
-    case 6: dayPiece(); monthPiece(Long); year(); break;
-    case 7: monthPiece(Long); dayPiece(); year(); break;
-    case 8: weekdayPiece(); dayPiece(); monthPiece(Long); year(); break;
-    case 9: weekdayPiece(); monthPiece(Long); dayPiece(); year(); break;
+    case 6:
+        dayPiece();
+        monthPiece(Long);
+        year();
+        break;
+    case 7:
+        monthPiece(Long);
+        dayPiece();
+        year();
+        break;
+    case 8:
+        weekdayPiece();
+        dayPiece();
+        monthPiece(Long);
+        year();
+        break;
+    case 9:
+        weekdayPiece();
+        monthPiece(Long);
+        dayPiece();
+        year();
+        break;
     case 10:
         if (monthKnown) {
             t.append(monthName.left(Short));
@@ -483,7 +562,9 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
             t.append(monthName.left(Short));
         }
         break;
-    default: year(); break;
+    default:
+        year();
+        break;
     }
     if (parts->bc)
         t.append(u" BC");
@@ -566,20 +647,23 @@ AgeResult AgeText(const TGenDate& birth, const TGenDate& death, const TGenDate& 
 
 TGenDate TodayGenDate(QDate today, const DateRules& rules)
 {
-    const QString text = QString::number(today.day()) + u' ' + rules.names.months[size_t(today.month() - 1)].left(3)
-                         + u' ' + QString::number(today.year());
+    const QString text = QString::number(today.day()) + u' ' + rules.names.months[size_t(today.month() - 1)].left(3) +
+                         u' ' + QString::number(today.year());
     return StrToGenDate(text, DateSettings{1, u' ', false}, false, rules).date;
 }
 
-void ClearGenDate(TGenDate& date) { date = TGenDate(); }
+void ClearGenDate(TGenDate& date)
+{
+    date = TGenDate();
+}
 
 // ---- pattern texts -----------------------------------------------------------
 
 namespace {
 constexpr const char16_t* Patterns[OutputFormatCount] = {
-    u"DD MM YYYY",        u"DD MMM YYYY",       u"MM DD YYYY",  u"MMM DD YYYY", u"YYYY MM DD",
-    u"YYYY MMM DD",       u"DD MMMM YYYY",      u"MMMM DD YYYY", u"WWWW DD MMMM YYYY",
-    u"WWWW MMMM DD YYYY", u"MMM YYYY",          u"YYYY MMM",    u"YYYY"};
+    u"DD MM YYYY",  u"DD MMM YYYY",  u"MM DD YYYY",   u"MMM DD YYYY",       u"YYYY MM DD",
+    u"YYYY MMM DD", u"DD MMMM YYYY", u"MMMM DD YYYY", u"WWWW DD MMMM YYYY", u"WWWW MMMM DD YYYY",
+    u"MMM YYYY",    u"YYYY MMM",     u"YYYY"};
 }  // namespace
 
 QString FormatPatternText(int format, QChar separator)
@@ -616,8 +700,8 @@ std::optional<FormatPatternMatch> MatchFormatPattern(QStringView text)
 
 // ---- calendar switch preferences --------------------------------------------
 
-CalendarCheck checkCalendarSwitch(QStringView firstGregorianText, QStringView lastJulianText,
-                                  const DateSettings& input, const DateRules& rules)
+CalendarCheck checkCalendarSwitch(QStringView firstGregorianText, QStringView lastJulianText, const DateSettings& input,
+                                  const DateRules& rules)
 {
     const DateRules gregorian{rules.names, allGregorian()};
     CalendarCheck check;

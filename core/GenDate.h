@@ -11,7 +11,13 @@
 namespace tw {
 
 // Qualifier of a date, as stored (8 bits).
-enum class DateQualifier : quint8 { About = 0, After = 1, Before = 2, Estimated = 3, None = 4 };
+enum class DateQualifier : quint8 {
+    About = 0,
+    After = 1,
+    Before = 2,
+    Estimated = 3,
+    None = 4
+};
 
 // One genealogical date: exact, partial, qualified, BC, or a free-text
 // phrase. A fixed-size value: copying it never allocates.
@@ -55,9 +61,9 @@ inline constexpr int OutputFormatCount = 13;  // 0 .. 12
 // Month, weekday and qualifier words (English by default).
 struct DateNames {
     static constexpr std::array<int, 12> MonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    std::array<QString, 12> months;      // January .. December
-    std::array<QString, 7> days;         // [0] Sunday .. [6] Saturday
-    std::array<QString, 4> qualifiers;   // ABT, AFT, BEF, EST
+    std::array<QString, 12> months;     // January .. December
+    std::array<QString, 7> days;        // [0] Sunday .. [6] Saturday
+    std::array<QString, 4> qualifiers;  // ABT, AFT, BEF, EST
 
     DateNames();
     bool operator==(const DateNames&) const = default;
@@ -144,8 +150,8 @@ struct CalendarCheck {
     QString message;
     int field = 0;
 };
-CalendarCheck checkCalendarSwitch(QStringView firstGregorianText, QStringView lastJulianText,
-                                  const DateSettings& input, const DateRules& rules);
+CalendarCheck checkCalendarSwitch(QStringView firstGregorianText, QStringView lastJulianText, const DateSettings& input,
+                                  const DateRules& rules);
 // The last Julian date as the preferences show it: `lastJulian` formatted
 // as a Gregorian day number.
 QString lastJulianDateText(const CalendarSwitch& calendar, const DateSettings& settings, const DateRules& rules);

@@ -6,24 +6,54 @@ namespace tw {
 
 namespace {
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f); }
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
+}
 
 char16_t soundexCode(QChar c)
 {
     switch (c.unicode()) {
-    case u'B': case u'F': case u'P': case u'V': return u'1';
-    case u'C': case u'G': case u'J': case u'K': case u'Q': case u'S': case u'X': case u'Z': return u'2';
-    case u'D': case u'T': return u'3';
-    case u'L': return u'4';
-    case u'M': case u'N': return u'5';
-    case u'R': return u'6';
-    case u'H': case u'W': return u'H';
-    default: return u'?';  // vowels, Y, and everything that is not a plain letter
+    case u'B':
+    case u'F':
+    case u'P':
+    case u'V':
+        return u'1';
+    case u'C':
+    case u'G':
+    case u'J':
+    case u'K':
+    case u'Q':
+    case u'S':
+    case u'X':
+    case u'Z':
+        return u'2';
+    case u'D':
+    case u'T':
+        return u'3';
+    case u'L':
+        return u'4';
+    case u'M':
+    case u'N':
+        return u'5';
+    case u'R':
+        return u'6';
+    case u'H':
+    case u'W':
+        return u'H';
+    default:
+        return u'?';  // vowels, Y, and everything that is not a plain letter
     }
 }
 
-bool isVowel(char16_t c) { return c == u'A' || c == u'E' || c == u'I' || c == u'O' || c == u'U'; }
-bool isFrontVowel(char16_t c) { return c == u'E' || c == u'I' || c == u'Y'; }
+bool isVowel(char16_t c)
+{
+    return c == u'A' || c == u'E' || c == u'I' || c == u'O' || c == u'U';
+}
+bool isFrontVowel(char16_t c)
+{
+    return c == u'E' || c == u'I' || c == u'Y';
+}
 
 }  // namespace
 
@@ -67,7 +97,9 @@ QString MetaphoneKey(QStringView name)
         if (original[i] == u'Y' && (i + 1 == w.size() || !isVowel(original[i + 1])))
             w[i] = u'I';
 
-    auto startsWith = [&](const char16_t* two) { return w.size() >= 2 && w[0] == two[0] && w[1] == two[1]; };
+    auto startsWith = [&](const char16_t* two) {
+        return w.size() >= 2 && w[0] == two[0] && w[1] == two[1];
+    };
     if (startsWith(u"PN") || startsWith(u"AE") || startsWith(u"KN") || startsWith(u"GN") || startsWith(u"WR"))
         w.remove(0);
     if (!w.isEmpty() && w[0] == u'X')
@@ -78,7 +110,9 @@ QString MetaphoneKey(QStringView name)
         w.removeLast();
 
     const qsizetype length = w.size();
-    auto at = [&](qsizetype i) -> char16_t { return i >= 1 && i <= length ? w[i - 1] : u' '; };  // 1-based
+    auto at = [&](qsizetype i) -> char16_t {
+        return i >= 1 && i <= length ? w[i - 1] : u' ';
+    };  // 1-based
     // The last seven letters decide the -GH endings ("ROUGH", not "BOROUGH").
     QString tail;
     for (qsizetype i = std::max<qsizetype>(0, length - 7); i < length; ++i)
@@ -120,7 +154,12 @@ QString MetaphoneKey(QStringView name)
         case u'D':
             key += (next == u'G' && isFrontVowel(after2)) ? u'J' : u'T';
             break;
-        case u'F': case u'J': case u'L': case u'M': case u'N': case u'R':
+        case u'F':
+        case u'J':
+        case u'L':
+        case u'M':
+        case u'N':
+        case u'R':
             key += QChar(letter);
             break;
         case u'G': {
@@ -129,17 +168,16 @@ QString MetaphoneKey(QStringView name)
                     key += u'F';
                 break;
             }
-            const bool silent = (next == u'H' && i < length - 1 && !isVowel(after2))
-                                || (i == length - 3 && next == u'N' && after2 == u'E' && at(i + 3) == u'D')
-                                || (i == length - 1 && next == u'N')
-                                || (prev == u'D' && isFrontVowel(next));
+            const bool silent = (next == u'H' && i < length - 1 && !isVowel(after2)) ||
+                                (i == length - 3 && next == u'N' && after2 == u'E' && at(i + 3) == u'D') ||
+                                (i == length - 1 && next == u'N') || (prev == u'D' && isFrontVowel(next));
             if (!silent)
                 key += (isFrontVowel(next) && prev != u'G') ? u'J' : u'K';
             break;
         }
         case u'H':
-            if (!(prev == u'C' || prev == u'S' || prev == u'P' || prev == u'T' || prev == u'G')
-                && !(isVowel(prev) && !isVowel(next)))
+            if (!(prev == u'C' || prev == u'S' || prev == u'P' || prev == u'T' || prev == u'G') &&
+                !(isVowel(prev) && !isVowel(next)))
                 key += u'H';
             break;
         case u'K':

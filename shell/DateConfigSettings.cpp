@@ -6,12 +6,15 @@ namespace {
 
 using K = SettingKey;
 
-SettingKey offset(SettingKey first, int i) { return SettingKey(int(first) + i); }
+SettingKey offset(SettingKey first, int i)
+{
+    return SettingKey(int(first) + i);
+}
 
 bool acceptable(const CalendarSwitch& c)
 {
-    return c.lastJulian < c.firstGregorian && c.firstGregorian - c.lastJulian <= 20
-           && c.lastJulian >= firstValidDayNumber() && c.firstGregorian <= lastValidDayNumber();
+    return c.lastJulian < c.firstGregorian && c.firstGregorian - c.lastJulian <= 20 &&
+           c.lastJulian >= firstValidDayNumber() && c.firstGregorian <= lastValidDayNumber();
 }
 
 }  // namespace

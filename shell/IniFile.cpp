@@ -1,11 +1,11 @@
 #include "IniFile.h"
 
+#include "CodePages.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-#include <unicode/ucnv.h>
 
 #include <cmath>
 #include <memory>
@@ -15,27 +15,6 @@ namespace tw {
 namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-// Windows-1252 through ICU: unlike Latin-1 it has printable characters
-// (€, Œ, Ÿ, curly quotes) at 0x80-0x9F; its five unassigned codes come back
-// as the control characters of the same number, as on Windows.
-QString decodeWindows1252(const QByteArray& bytes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open("windows-1252", &status), &ucnv_close);
-    if (U_FAILURE(status) || !converter)
-        return QString::fromLatin1(bytes);  // ICU without its data: better than nothing
-    // One UTF-16 unit per byte in this code page.
-    QString text(bytes.size(), Qt::Uninitialized);
-    status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                      bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status))
-        return QString::fromLatin1(bytes);
-    text.truncate(length);
-    return text;
-}
 
 bool isBlank(QStringView text)
 {

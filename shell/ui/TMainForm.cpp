@@ -2,9 +2,11 @@
 
 #include "AppPaths.h"
 #include "DatabaseFolder.h"
+#include "TPhoneticsForm.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QMenuBar>
 
 namespace tw {
 
@@ -17,6 +19,8 @@ TMainForm::TMainForm(QWidget* parent)
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
     setCentralWidget(m_status);
+    m_phonetics = new TPhoneticsForm(this);
+    createMenus();
     resize(1024, 700);
     updateMainCaption();
 }
@@ -47,6 +51,15 @@ void TMainForm::closeDatabase()
 {
     m_database.reset();
     m_folder.clear();
+}
+
+void TMainForm::createMenus()
+{
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("ToolsMenu"));
+    QAction* phonetics = tools->addAction(QStringLiteral("Phonetics &calculator..."));
+    phonetics->setObjectName(QStringLiteral("PhoneticsCalculatorAction"));
+    connect(phonetics, &QAction::triggered, m_phonetics, &QDialog::exec);
 }
 
 void TMainForm::updateMainCaption()

@@ -9,6 +9,10 @@
 class QLabel;
 
 namespace tw {
+class TPhoneticsForm;
+}
+
+namespace tw {
 
 // The main window. For now it opens one database folder and names it in
 // the caption; the start-up sequence, menus and the Tree Area build on it.
@@ -25,12 +29,16 @@ public:
     db::Database* database() const { return m_database.get(); }
     QString databaseFolder() const { return m_folder; }
 
+    TPhoneticsForm* phoneticsForm() const { return m_phonetics; }
+
 private:
     void updateMainCaption();
+    void createMenus();
 
     std::unique_ptr<db::Database> m_database;
     QString m_folder;
     QLabel* m_status = nullptr;
+    TPhoneticsForm* m_phonetics = nullptr;  // made once, shown when asked for
 };
 
 }  // namespace tw

@@ -19,9 +19,9 @@ TEST(CliDate, OneTabSeparatedLinePerText)
                                     "change\n"));
     EXPECT_EQ(r.err, QStringLiteral("tarwell: 1 date could not be read\n"));
 
-    const CliRun patterns = runCli({QStringLiteral("date"), QStringLiteral("--in=DD/MM/YYYY"),
-                                    QStringLiteral("--out"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("--zeros"),
-                                    QStringLiteral("4/7/1776")});
+    const CliRun patterns =
+        runCli({QStringLiteral("date"), QStringLiteral("--in=DD/MM/YYYY"), QStringLiteral("--out"),
+                QStringLiteral("YYYY-MM-DD"), QStringLiteral("--zeros"), QStringLiteral("4/7/1776")});
     EXPECT_EQ(patterns.code, 0);
     EXPECT_EQ(patterns.out, QStringLiteral("4/7/1776\t5031493\t1776-07-04\t04/07/1776\tThursday\t5031493\t5031493\n"));
 

@@ -1,6 +1,7 @@
+#include "DateFields.h"
+
 #include "Cursor.h"
 #include "DatabaseFolder.h"
-#include "DateFields.h"
 #include "Progress.h"
 #include "Schema.h"
 #include "StoredDate.h"
@@ -44,7 +45,7 @@ TEST(StoredDate, DamagedBytesNeverCrash)
     const DateRules rules;
     QByteArray bytes(70, '\0');
     bytes[0] = bytes[1] = bytes[2] = char(0xff);
-    bytes[3] = 0x7e;      // a day number far beyond the year 9999
+    bytes[3] = 0x7e;       // a day number far beyond the year 9999
     bytes[4] = char(200);  // a phrase length beyond 60...
     bytes[4] = 0;
     bytes[65] = char(77);  // ...and a qualifier that does not exist

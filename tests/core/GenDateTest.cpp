@@ -1,4 +1,5 @@
 #include "GenDate.h"
+
 #include "TestSupport.h"
 
 using namespace tw;
@@ -36,8 +37,8 @@ TEST(GenDate, ParsesToContinuousDayNumbersAcrossTheSwitchAndTheEra)
         const char16_t* text;
         qint32 expected;
     } cases[] = {
-        {u"14 Sep 1752", 5022799},   {u"2 Sep 1752", 5022798},       {u"1 Jan 1", 4383001},
-        {u"31 Dec 1 BC", 4383000},   {u"31 dec 1 b.c.", 4383000},    {u"1 Jan 1 AD", 4383001},
+        {u"14 Sep 1752", 5022799},       {u"2 Sep 1752", 5022798},    {u"1 Jan 1", 4383001},
+        {u"31 Dec 1 BC", 4383000},       {u"31 dec 1 b.c.", 4383000}, {u"1 Jan 1 AD", 4383001},
         {u" \t1 Jan 1 A.D.\n", 4383001},
     };
     for (const Case& c : cases)
@@ -111,8 +112,8 @@ TEST(GenDate, InputFormatsAssignTheParts)
         int format;
         const char16_t* text;
     } cases[] = {
-        {0, u"14 9 1752"}, {1, u"14 SEPTEMBER 1752"}, {2, u"9 14 1752"},
-        {3, u"Sep 14 1752"}, {4, u"1752 9 14"}, {5, u"1752 sep 14"},
+        {0, u"14 9 1752"},   {1, u"14 SEPTEMBER 1752"}, {2, u"9 14 1752"},
+        {3, u"Sep 14 1752"}, {4, u"1752 9 14"},         {5, u"1752 sep 14"},
     };
     for (const Case& c : cases) {
         const DateParse p = StrToGenDate(QStringView(c.text), DateSettings{c.format, u' ', false}, false, Rules);
@@ -205,8 +206,7 @@ TEST(GenDate, DecodingIsTheExactInverseOverTheWholeRange)
     before.yearUnknown = false;
     before.dayNumber = firstValidDayNumber() - 1;
     EXPECT_FALSE(GenDateToParts(before, calendar).has_value());
-    EXPECT_EQ((GenDateToParts(TGenDate{.dayNumber = firstValidDayNumber()}, calendar)),
-              (DateParts{1, 1, 9999, true}));
+    EXPECT_EQ((GenDateToParts(TGenDate{.dayNumber = firstValidDayNumber()}, calendar)), (DateParts{1, 1, 9999, true}));
 }
 
 TEST(GenDate, CustomCalendarSwitchMovesTheGap)
@@ -281,7 +281,9 @@ TEST(GenDate, SpansWeekdaysAndToday)
 
 TEST(GenDate, AgeTexts)
 {
-    auto date = [](const char16_t* text) { return StrToGenDate(QStringView(text), Input, false, Rules).date; };
+    auto date = [](const char16_t* text) {
+        return StrToGenDate(QStringView(text), Input, false, Rules).date;
+    };
     struct Case {
         const char16_t *birth, *death, *when, *expected;
         bool ok;
@@ -305,7 +307,8 @@ TEST(GenDate, AgeTexts)
     }
     TGenDate badDeath = date(u"1950");
     badDeath.dayNumber = 7;
-    EXPECT_EQ(AgeText(date(u"1900"), badDeath, date(u"1990"), Rules.calendar).text, QStringLiteral("Death date invalid"));
+    EXPECT_EQ(AgeText(date(u"1900"), badDeath, date(u"1990"), Rules.calendar).text,
+              QStringLiteral("Death date invalid"));
 }
 
 TEST(GenDate, FormatPatterns)
