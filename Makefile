@@ -10,7 +10,7 @@ ARGS       ?=
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARWELL_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -39,5 +39,17 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@$(BUILD_DIR)/bin/tarwell_bench $(ARGS)
 
+# The fuzzers need clang and their own build folder (sanitizers everywhere).
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	    CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARWELL_FUZZ=ON; \
+	fi
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target date_fuzzer
+	@mkdir -p $(FUZZ_DIR)/corpus/date
+	$(FUZZ_DIR)/bin/date_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 \
+	    $(FUZZ_DIR)/corpus/date fuzz/corpus/date
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
