@@ -1,5 +1,7 @@
 #include "DatabaseSettings.h"
 
+#include <QRegularExpression>
+
 #include "AppPaths.h"
 
 #include <algorithm>
@@ -79,7 +81,10 @@ QString DatabaseSettings::acceptedPicturesFolder(const QString& folder)
         return trimmed;
     const bool below = trimmed.size() > kPictures.size() + 1 && trimmed.startsWith(kPictures, Qt::CaseInsensitive) &&
                        (trimmed.at(kPictures.size()) == u'\\' || trimmed.at(kPictures.size()) == u'/');
-    return below ? trimmed : kPictures.toString();
+    // "Pictures\..\.." would lead out of the database folder: pictures stay inside it.
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    const bool escapes = trimmed.split(separators).contains(QStringLiteral(".."));
+    return below && !escapes ? trimmed : kPictures.toString();
 }
 
 }  // namespace tw

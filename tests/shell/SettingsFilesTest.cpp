@@ -24,6 +24,9 @@ TEST(DatabaseSettings, PicturesFolderMustBePicturesOrBelowIt)
         {QStringLiteral("Pictures\\"), QStringLiteral("Pictures")},
         {QStringLiteral("PicturesOld"), QStringLiteral("Pictures")},
         {QStringLiteral("..\\Pictures"), QStringLiteral("Pictures")},
+        {QStringLiteral("Pictures\\..\\..\\etc"), QStringLiteral("Pictures")},
+        {QStringLiteral("Pictures/../Other"), QStringLiteral("Pictures")},
+        {QStringLiteral("/home/me/Pictures"), QStringLiteral("Pictures")},
         {QString(), QStringLiteral("Pictures")},
     };
     for (const auto& c : cases) {
