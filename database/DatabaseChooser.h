@@ -6,7 +6,11 @@
 namespace tw {
 
 // What the database chooser is choosing for.
-enum class ChooserMode { Open, Delete, New };
+enum class ChooserMode {
+    Open,
+    Delete,
+    New
+};
 
 // The folder the chooser's two edits name: root + separator + trimmed name.
 QString chosenDatabasePath(const QString& root, const QString& name);

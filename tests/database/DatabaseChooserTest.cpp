@@ -1,4 +1,5 @@
 #include "DatabaseChooser.h"
+
 #include "DatabaseFolder.h"
 #include "TestSupport.h"
 
@@ -26,14 +27,14 @@ TEST(DatabaseChooser, OkRulesPerMode)
     } cases[] = {
         {ChooserMode::Open, r, QStringLiteral("Jones"), true},
         {ChooserMode::Open, r, QStringLiteral("  Jones  "), true},
-        {ChooserMode::Open, r, QStringLiteral("Smith"), false},           // the current database
+        {ChooserMode::Open, r, QStringLiteral("Smith"), false},                          // the current database
         {ChooserMode::Open, r + QStringLiteral("/./"), QStringLiteral("Smith"), false},  // however spelled
-        {ChooserMode::Open, r, QStringLiteral("Holiday photos"), false},  // no database in it
+        {ChooserMode::Open, r, QStringLiteral("Holiday photos"), false},                 // no database in it
         {ChooserMode::Open, r, QStringLiteral("Nowhere"), false},
         {ChooserMode::Delete, r, QStringLiteral("Jones"), true},
         {ChooserMode::Delete, r, QStringLiteral("Smith"), false},
         {ChooserMode::New, r, QStringLiteral("Brown"), true},
-        {ChooserMode::New, r, QStringLiteral("Jones"), false},            // exists
+        {ChooserMode::New, r, QStringLiteral("Jones"), false},  // exists
         {ChooserMode::New, r, QStringLiteral("Holiday photos"), false},
         {ChooserMode::New, r, QStringLiteral("a/b"), false},
         {ChooserMode::New, r, QStringLiteral("a\\b"), false},
