@@ -1,9 +1,6 @@
-#include "AppPaths.h"
 #include "TMainForm.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +13,6 @@ bool haveDisplay()
 {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
            qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-}
-
-// A database name on the command line is looked for beside the last-used
-// database; a path is taken as it stands.
-QString databaseFromCommandLine(const QString& argument)
-{
-    if (QFileInfo(argument).isAbsolute() || argument.contains(u'/'))
-        return QDir(argument).absolutePath();
-    const QString root = tw::AppPaths::databaseRootFolder();
-    return root.isEmpty() ? QDir(argument).absolutePath() : QDir(root).filePath(argument);
 }
 
 }  // namespace
@@ -41,11 +28,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarwell Pro V3"));
 
-    tw::TMainForm window;
     const QStringList args = QApplication::arguments();
-    const QString folder = args.size() > 1 ? databaseFromCommandLine(args.at(1)) : tw::AppPaths::databasePath();
-    if (!folder.isEmpty())
-        window.openDatabaseByFolder(folder);
-    window.show();
+    std::optional<QString> database;
+    if (args.size() > 1)
+        database = args.at(1);
+    tw::TMainForm window(database);
+    QObject::connect(&window, &tw::TMainForm::startupFinished, &app, [](bool ok) {
+        if (!ok)
+            QCoreApplication::exit(EXIT_FAILURE);
+    });
+    window.showAsPlaced();
     return QApplication::exec();
 }

@@ -1,71 +1,303 @@
 #include "TMainForm.h"
 
 #include "AppPaths.h"
-#include "DatabaseFolder.h"
+#include "DateConfigSettings.h"
+#include "ScreenEnvironment.h"
+#include "TDatabaseForm.h"
+#include "TErrorHelpForm.h"
 #include "TPhoneticsForm.h"
+#include "TStatusForm.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 
 namespace tw {
 
-TMainForm::TMainForm(QWidget* parent)
+namespace {
+
+// The chooser window as the session's way to ask for a database.
+class ChooserWindow : public DatabaseChoice {
+public:
+    explicit ChooserWindow(QWidget* owner)
+        : m_owner(owner)
+    {}
+    std::optional<QString> chooseDatabase(const QString& caption, ChooserMode mode, const QString& message,
+                                          const QString& current) override
+    {
+        TDatabaseForm form(m_owner);
+        return form.choose({caption, mode, message, current});
+    }
+
+private:
+    QWidget* m_owner;
+};
+
+const QString ProgramVersion = QStringLiteral("3.30");
+
+}  // namespace
+
+TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent)
     : QMainWindow(parent)
+    , m_commandLineDatabase(std::move(commandLineDatabase))
+    , m_environment(screenEnvironment())
+    , m_preferences(m_environment)
+    , m_placement(m_environment)
 {
     setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tarwell Pro V3"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("DatabaseStatusLabel"));
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
     setCentralWidget(m_status);
+    statusBar();
     m_phonetics = new TPhoneticsForm(this);
+    m_statusForm = new TStatusForm(this);
+    m_ownPrompts = std::make_unique<MessageBoxPrompts>(this);
+    m_ownChoice = std::make_unique<ChooserWindow>(this);
+    m_prompts = m_ownPrompts.get();
+    m_choice = m_ownChoice.get();
     createMenus();
-    resize(1024, 700);
-    updateMainCaption();
+
+    // The placement the window had when it was last closed.
+    if (Result<WindowPlacement> placement = WindowPlacement::load(AppPaths::windowSettingsFile(), m_environment))
+        m_placement = *placement;
+    const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    setGeometry(m_placement.normalGeometryOn(desktop));
+    // Until the database is open, only the start-up runs.
+    menuBar()->setEnabled(false);
 }
 
 TMainForm::~TMainForm() = default;
 
-bool TMainForm::openDatabaseByFolder(const QString& folder)
+void TMainForm::setPrompts(UserPrompts* prompts)
 {
-    closeDatabase();
-    auto opened = openDatabaseFolder(folder);
-    if (!opened) {
-        m_status->setText(QStringLiteral("Error opening Tarwell Pro V3 database in \"%1\"\n%2")
-                              .arg(QDir::toNativeSeparators(folder), opened.message()));
-        updateMainCaption();
-        return false;
-    }
-    m_database = std::move(opened).value();
-    m_folder = QDir::cleanPath(folder);
-    if (const Status s = AppPaths::setDatabasePath(m_folder); !s)
-        m_status->setText(s.message());
+    m_prompts = prompts;
+}
+void TMainForm::setDatabaseChoice(DatabaseChoice* choice)
+{
+    m_choice = choice;
+}
+
+void TMainForm::showAsPlaced()
+{
+    if (m_placement.maximized())
+        showMaximized();
     else
-        m_status->setText(QDir::toNativeSeparators(m_folder));
+        show();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startupBegun)
+        return;
+    m_startupBegun = true;
+    QTimer::singleShot(0, this, [this] {
+        const bool ok = runStartup();
+        emit startupFinished(ok);
+        if (!ok)
+            close();
+    });
+}
+
+bool TMainForm::systemSettingsOk()
+{
+    const QSize size = screen() ? screen()->size() : QSize(1024, 768);
+    if (size.width() >= 800 && size.height() >= 600)
+        return true;
+    return m_prompts->confirm(QStringLiteral("Tarwell Pro V3 has detected that your screen size is set at %1x%2. The "
+                                             "program should be run with a screen size of at least 800x600. Use "
+                                             "your desktop's display settings to change the screen size.\n\n"
+                                             "Continue running Tarwell Pro V3 anyway?")
+                                  .arg(size.width())
+                                  .arg(size.height()));
+}
+
+void TMainForm::readSettings()
+{
+    if (Result<Preferences> prefs = Preferences::load(AppPaths::programSettingsFile(), m_environment))
+        m_preferences = *prefs;
+    else
+        m_prompts->tell(prefs.message(), MessageKind::Warning);
+    m_regionalFile = AppPaths::regionalSettingsFile(m_preferences.text(SettingKey::RegionalFile));
+    if (Result<RegionalSettings> regional = RegionalSettings::load(m_regionalFile, RegionalLoad::Startup))
+        m_regional = *regional;
+    TErrorHelpForm::setBeepEnabled(m_preferences.flag(SettingKey::ErrorSound));
+}
+
+bool TMainForm::runStartup()
+{
+    if (m_initialised)
+        return true;
+    if (!systemSettingsOk())
+        return false;
+    readSettings();
+
+    SessionContext context;
+    context.preferences = &m_preferences;
+    context.prompts = m_prompts;
+    context.chooser = m_choice;
+    context.progress = m_statusForm;
+    context.dataRoot = AppPaths::dataRoot();
+    context.sampleDatabase = AppPaths::sampleDatabaseFolder();
+    context.newDatabaseLocale = m_regional.integer(SettingKey::LocaleId);
+    context.dates = dateConfigFrom(m_regional);
+    m_session = std::make_unique<DatabaseSession>(context);
+    if (m_session->startup(m_commandLineDatabase) != DatabaseSession::Startup::Opened)
+        return false;
+
+    m_initialised = true;
+    menuBar()->setEnabled(true);
+    refreshDatabaseMenu();
     updateMainCaption();
     return true;
 }
 
-void TMainForm::closeDatabase()
+bool TMainForm::openDatabaseByFolder(const QString& folder)
 {
-    m_database.reset();
-    m_folder.clear();
+    const bool ok = m_session->openDatabaseByFolder(folder);
+    refreshDatabaseMenu();
+    updateMainCaption();
+    return ok;
 }
 
 void TMainForm::createMenus()
 {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    m_databaseMenu = file->addMenu(QStringLiteral("&Database"));
+    m_databaseMenu->setObjectName(QStringLiteral("DatabaseMenu"));
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));
     QAction* phonetics = tools->addAction(QStringLiteral("Phonetics &calculator..."));
     phonetics->setObjectName(QStringLiteral("PhoneticsCalculatorAction"));
     connect(phonetics, &QAction::triggered, m_phonetics, &QDialog::exec);
+    refreshDatabaseMenu();
+}
+
+void TMainForm::refreshDatabaseMenu()
+{
+    m_databaseMenu->clear();
+    struct Entry {
+        const char16_t* text;
+        const char16_t* name;
+        void (TMainForm::*handler)();
+    };
+    // The commands that work on whole database folders; those without a
+    // handler yet come with the issues that bring them.
+    const Entry entries[] = {
+        {u"&New...", u"NewDatabaseAction", &TMainForm::newDatabase},
+        {u"New cl&ean...", u"NewCleanDatabaseAction", nullptr},
+        {u"&Open...", u"OpenDatabaseAction", &TMainForm::openDatabase},
+        {u"Sa&ve", u"SaveDatabaseAction", nullptr},
+        {u"&Merge...", u"MergeDatabaseAction", nullptr},
+        {u"&Copy...", u"CopyDatabaseAction", nullptr},
+        {u"Copy &selection...", u"CopySelectionAction", nullptr},
+        {nullptr, nullptr, nullptr},
+        {u"C&hange name...", u"RenameDatabaseAction", nullptr},
+        {nullptr, nullptr, nullptr},
+        {u"&Backup", u"BackupDatabaseAction", nullptr},
+        {u"Res&tore...", u"RestoreDatabaseAction", nullptr},
+        {nullptr, nullptr, nullptr},
+        {u"&Pack", u"PackDatabaseAction", nullptr},
+        {u"&Repair", u"RepairDatabaseAction", nullptr},
+        {u"C&lear...", u"ClearDatabaseAction", nullptr},
+        {u"&Delete...", u"DeleteDatabaseAction", nullptr},
+    };
+    for (const Entry& e : entries) {
+        if (!e.text) {
+            m_databaseMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_databaseMenu->addAction(QString::fromUtf16(e.text));
+        action->setObjectName(QString::fromUtf16(e.name));
+        action->setEnabled(e.handler != nullptr);
+        if (e.handler)
+            connect(action, &QAction::triggered, this, e.handler);
+    }
+    const QStringList recent = m_preferences.recentDatabases().folders();
+    if (recent.isEmpty())
+        return;
+    m_databaseMenu->addSeparator();
+    const QString current = m_session ? m_session->folder() : QString();
+    for (int n = 0; n < recent.size(); ++n) {
+        const QString folder = recent[n];
+        QAction* action = m_databaseMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(AppPaths::nameOf(folder)));
+        action->setObjectName(QStringLiteral("RecentDatabase%1").arg(n));
+        action->setToolTip(QDir::toNativeSeparators(folder));
+        action->setEnabled(!isSameFolder(folder, current));
+        connect(action, &QAction::triggered, this, [this, folder] { openDatabaseByFolder(folder); });
+    }
+}
+
+void TMainForm::newDatabase()
+{
+    const std::optional<QString> folder =
+        m_choice->chooseDatabase(QStringLiteral("New database"), ChooserMode::New,
+                                 QStringLiteral("Enter a new name for the new database."), m_session->folder());
+    if (!folder)
+        return;
+    if (const Status s = DatabaseSession::createDatabaseFolder(*folder, m_regional.integer(SettingKey::LocaleId)); !s) {
+        m_prompts->tell(s.message(), MessageKind::Error);
+        return;
+    }
+    openDatabaseByFolder(*folder);
+}
+
+void TMainForm::openDatabase()
+{
+    const std::optional<QString> folder =
+        m_choice->chooseDatabase(QStringLiteral("Open database"), ChooserMode::Open,
+                                 QStringLiteral("Select the database to open."), m_session->folder());
+    if (folder)
+        openDatabaseByFolder(*folder);
 }
 
 void TMainForm::updateMainCaption()
 {
-    const QString name = m_folder.isEmpty() ? QString() : AppPaths::nameOf(m_folder);
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Tarwell Pro V3") : QStringLiteral("Tarwell Pro V3 - ") + name);
+    const QString folder = m_session ? m_session->folder() : QString();
+    setWindowTitle(folder.isEmpty() ? QStringLiteral("Tarwell Pro V3")
+                                    : QStringLiteral("Tarwell Pro V3 - ") + AppPaths::nameOf(folder));
+    m_status->setText(folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder));
+}
+
+void TMainForm::writeSettings()
+{
+    QStringList failures;
+    if (Status s = m_session->writeDatabaseSettings(); !s)
+        failures << s.message();
+    if (Status s = m_preferences.save(AppPaths::programSettingsFile(), ProgramVersion); !s)
+        failures << s.message();
+    if (Status s = m_regional.save(m_regionalFile); !s)
+        failures << s.message();
+    m_placement.setMaximized(isMaximized());
+    m_placement.setNormalGeometry(normalGeometry());
+    if (Status s = m_placement.save(AppPaths::windowSettingsFile()); !s)
+        failures << s.message();
+    if (!failures.isEmpty())
+        m_prompts->tell(QStringLiteral("Some settings could not be saved:\n") + failures.join(u'\n'),
+                        MessageKind::Warning);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // Only a program that finished starting has settings worth keeping.
+    if (m_initialised) {
+        writeSettings();
+        m_session->closeDatabase();
+    }
+    event->accept();
 }
 
 }  // namespace tw

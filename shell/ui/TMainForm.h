@@ -1,44 +1,83 @@
 #pragma once
 
-#include "Database.h"
+#include "DatabaseSession.h"
+#include "Preferences.h"
+#include "RegionalSettings.h"
+#include "WindowPlacement.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
+class QMenu;
 
 namespace tw {
+
 class TPhoneticsForm;
-}
+class TStatusForm;
 
-namespace tw {
-
-// The main window. For now it opens one database folder and names it in
-// the caption; the start-up sequence, menus and the Tree Area build on it.
+// The main window: places itself as it was left, chooses and opens the
+// database on its first showing, keeps the recent-database list in its
+// File > Database menu, and writes the settings back when it closes.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(std::optional<QString> commandLineDatabase = std::nullopt, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Closes the open database and opens the folder; on failure the window
-    // stays without a database and says why.
-    bool openDatabaseByFolder(const QString& folder);
-    void closeDatabase();
-    db::Database* database() const { return m_database.get(); }
-    QString databaseFolder() const { return m_folder; }
+    // Shows the window maximised or at its remembered place.
+    void showAsPlaced();
+    // The start-up sequence; false when the program is to end. Runs once,
+    // by itself on the first showing.
+    bool runStartup();
+    bool isInitialised() const { return m_initialised; }
 
+    bool openDatabaseByFolder(const QString& folder);
+    DatabaseSession& session() { return *m_session; }
+    Preferences& preferences() { return m_preferences; }
     TPhoneticsForm* phoneticsForm() const { return m_phonetics; }
 
-private:
-    void updateMainCaption();
-    void createMenus();
+    // Tests answer the questions and choose databases themselves.
+    void setPrompts(UserPrompts* prompts);
+    void setDatabaseChoice(DatabaseChoice* choice);
 
-    std::unique_ptr<db::Database> m_database;
-    QString m_folder;
+signals:
+    void startupFinished(bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void refreshDatabaseMenu();
+    void updateMainCaption();
+    bool systemSettingsOk();
+    void readSettings();
+    void writeSettings();
+    void newDatabase();
+    void openDatabase();
+
+    std::optional<QString> m_commandLineDatabase;
+    SettingsEnvironment m_environment;
+    Preferences m_preferences;
+    RegionalSettings m_regional;
+    QString m_regionalFile;
+    WindowPlacement m_placement;
+    std::unique_ptr<UserPrompts> m_ownPrompts;
+    std::unique_ptr<DatabaseChoice> m_ownChoice;
+    UserPrompts* m_prompts = nullptr;
+    DatabaseChoice* m_choice = nullptr;
+    std::unique_ptr<DatabaseSession> m_session;
+
     QLabel* m_status = nullptr;
+    QMenu* m_databaseMenu = nullptr;
     TPhoneticsForm* m_phonetics = nullptr;  // made once, shown when asked for
+    TStatusForm* m_statusForm = nullptr;
+    bool m_startupBegun = false;
+    bool m_initialised = false;
 };
 
 }  // namespace tw

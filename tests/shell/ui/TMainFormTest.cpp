@@ -2,36 +2,127 @@
 
 #include "AppPaths.h"
 #include "DatabaseFolder.h"
+#include "DatabaseSession.h"
+#include "IniFile.h"
 #include "TestSupport.h"
+#include "UserPrompts.h"
 
+#include <QAction>
 #include <QDir>
-#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 
 using namespace tw;
 using tw::test::TempFolder;
 
 namespace {
 
-TEST(TMainForm, OpensADatabaseFolderAndNamesItInTheCaption)
-{
+class Answers : public UserPrompts, public DatabaseChoice {
+public:
+    MessageResult ask(const Message& message) override
+    {
+        asked << message.text;
+        return results.isEmpty() ? MessageResult::No : results.takeFirst();
+    }
+    std::optional<QString> chooseDatabase(const QString&, ChooserMode, const QString&, const QString&) override
+    {
+        return folders.isEmpty() ? std::nullopt : folders.takeFirst();
+    }
+    QList<MessageResult> results;
+    QList<std::optional<QString>> folders;
+    QStringList asked;
+};
+
+class TMainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", home.filePath(QStringLiteral("Documents")).toUtf8());
+    }
+    QString makeDatabase(const QString& name)
+    {
+        const QString folder = home.filePath(QStringLiteral("FNPro3Data/") + name);
+        EXPECT_TRUE(DatabaseSession::createDatabaseFolder(folder, 0).ok());
+        return folder;
+    }
+    QStringList recentEntries(TMainForm& window)
+    {
+        QStringList entries;
+        for (QAction* a : window.findChild<QMenu*>(QStringLiteral("DatabaseMenu"))->actions())
+            if (a->objectName().startsWith(QStringLiteral("RecentDatabase")))
+                entries << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (current)"));
+        return entries;
+    }
+
     TempFolder home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
-    const QString folder = home.filePath(QStringLiteral("Family tree"));
-    QDir().mkpath(folder);
-    ASSERT_TRUE(createDatabaseTables(folder).ok());
+    Answers answers;
+};
 
+TEST_F(TMainFormTest, FirstRunOpensTheSampleAndSettingsSurviveTheNextRun)
+{
+    {
+        TMainForm window;
+        window.setPrompts(&answers);
+        window.setDatabaseChoice(&answers);
+        ASSERT_TRUE(window.runStartup());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Sample_V3"));
+        EXPECT_TRUE(window.menuBar()->isEnabled());
+        window.preferences().setFlag(SettingKey::GridOn, true);
+        window.close();
+    }
+    const QByteArray ini = IniFile::load(AppPaths::programSettingsFile())->toBytes();
+    EXPECT_TRUE(ini.contains("GridOn=Y"));
+    EXPECT_TRUE(ini.contains("Name1=" + AppPaths::sampleDatabaseFolder().toUtf8()));
+    EXPECT_TRUE(QFile::exists(AppPaths::windowSettingsFile()));
+
+    TMainForm again;
+    again.setPrompts(&answers);
+    ASSERT_TRUE(again.runStartup());
+    EXPECT_EQ(answers.asked.size(), 1) << "the first-run question only once";
+    EXPECT_TRUE(again.preferences().flag(SettingKey::GridOn));
+}
+
+TEST_F(TMainFormTest, RecentListOfNineWithTheCurrentEntryDisabled)
+{
+    QStringList folders;
+    for (int i = 1; i <= 10; ++i)
+        folders << makeDatabase(QStringLiteral("Tree%1").arg(i));
+    ASSERT_TRUE(AppPaths::setDatabasePath(folders.first()).ok());
     TMainForm window;
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3"));
-    ASSERT_TRUE(window.openDatabaseByFolder(folder));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Family tree"));
-    EXPECT_EQ(AppPaths::databasePath(), QDir::cleanPath(folder)) << "remembered as the last database";
+    window.setPrompts(&answers);
+    ASSERT_TRUE(window.runStartup());
+    for (const QString& folder : folders.mid(1))
+        ASSERT_TRUE(window.openDatabaseByFolder(folder));
+    const QStringList entries = recentEntries(window);
+    ASSERT_EQ(entries.size(), 9);
+    EXPECT_EQ(entries.first(), QStringLiteral("&0 Tree10 (current)"));
+    EXPECT_EQ(entries.last(), QStringLiteral("&8 Tree2"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Tree10"));
 
-    EXPECT_FALSE(window.openDatabaseByFolder(home.filePath(QStringLiteral("gone"))));
-    EXPECT_EQ(window.database(), nullptr);
-    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("DatabaseStatusLabel"))
-                    ->text()
-                    .endsWith(QStringLiteral("Database does not exist.")));
+    window.findChild<QMenu*>(QStringLiteral("DatabaseMenu"))
+        ->findChild<QAction*>(QStringLiteral("RecentDatabase8"))
+        ->trigger();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Tree2"));
+    EXPECT_EQ(recentEntries(window).first(), QStringLiteral("&0 Tree2 (current)"));
+}
+
+TEST_F(TMainFormTest, NewAndOpenGoThroughTheChooser)
+{
+    const QString smith = makeDatabase(QStringLiteral("Smith"));
+    ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
+    TMainForm window;
+    window.setPrompts(&answers);
+    window.setDatabaseChoice(&answers);
+    ASSERT_TRUE(window.runStartup());
+    const QString brown = home.filePath(QStringLiteral("FNPro3Data/Brown"));
+    answers.folders = {brown, smith};
+    window.findChild<QAction*>(QStringLiteral("NewDatabaseAction"))->trigger();
+    EXPECT_TRUE(isDatabaseFolder(brown));
+    EXPECT_EQ(window.session().folder(), brown);
+    window.findChild<QAction*>(QStringLiteral("OpenDatabaseAction"))->trigger();
+    EXPECT_EQ(window.session().folder(), smith);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "SettingsEnvironment.h"
+
+namespace tw {
+
+// The settings' machine-dependent defaults, read from the primary screen,
+// the style's palette and the folders.
+SettingsEnvironment screenEnvironment();
+
+}  // namespace tw
