@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -91,6 +92,7 @@ TErrorHelpForm::TErrorHelpForm(QWidget* parent)
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setFocusPolicy(Qt::NoFocus);
+    m_text->setFixedWidth(380);
 
     m_moreInfo = new QToolButton(this);
     m_moreInfo->setObjectName(QStringLiteral("MoreInfoButton"));
@@ -146,7 +148,7 @@ TErrorHelpForm::TErrorHelpForm(QWidget* parent)
     buttonRow->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
+    layout->addLayout(top);
     layout->addLayout(tools);
     layout->addWidget(m_moreInfoGroup);
     layout->addWidget(m_whatToDoGroup);
@@ -174,11 +176,16 @@ void TErrorHelpForm::setMessage(const Message& message)
     m_picture->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(64, 64));
 
     m_text->setPlainText(message.text);
-    // Eight lines or more get a scroll bar; fewer are shown whole.
+    // Eight lines or more get a scroll bar and show eight; fewer are shown
+    // whole, wrapped to the memo's width.
     const int lines = int(message.text.count(u'\n')) + 1;
+    const QFontMetrics metrics(m_text->font());
+    const int margins = int(2 * m_text->document()->documentMargin()) + 4;
+    const int width = m_text->width() - margins - (lines >= 8 ? m_text->verticalScrollBar()->sizeHint().width() : 0);
+    const int wrapped =
+        metrics.boundingRect(QRect(0, 0, std::max(width, 100), 100000), Qt::TextWordWrap, message.text).height();
     m_text->setVerticalScrollBarPolicy(lines >= 8 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int lineHeight = QFontMetrics(m_text->font()).lineSpacing();
-    m_text->setMinimumHeight(std::min(lines, 8) * lineHeight + 8);
+    m_text->setFixedHeight(std::min(wrapped, 8 * metrics.lineSpacing()) + margins);
 
     QString whatToDo = message.whatToDo;
     if (message.helpContext > 0 && (!message.moreInfo.isEmpty() || !message.whatToDo.isEmpty()))
