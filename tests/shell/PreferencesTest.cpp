@@ -27,13 +27,13 @@ SettingsEnvironment environment(int colourDepth = 24)
 
 FontSpec font(const char* name, int size, Rgb colour, bool bold = false, bool italic = false)
 {
-    FontSpec spec;
-    spec.name = QString::fromLatin1(name);
-    spec.size = size;
-    spec.colour = colour;
-    spec.bold = bold;
-    spec.italic = italic;
-    return spec;
+    FontSpec result;
+    result.name = QString::fromLatin1(name);
+    result.size = size;
+    result.colour = colour;
+    result.bold = bold;
+    result.italic = italic;
+    return result;
 }
 
 Preferences loaded(const QByteArray& bytes, const SettingsEnvironment& env = environment())
