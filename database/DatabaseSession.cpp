@@ -60,6 +60,9 @@ Status DatabaseSession::openFolder(const QString& folder)
     m_folder = folder;
     Result<DatabaseSettings> settings = DatabaseSettings::load(folder);
     m_settings = settings ? *settings : DatabaseSettings();
+    // The pictures folder is made when missing, for the picture dialogs.
+    if (QFileInfo(folder).isDir())
+        QDir().mkpath(m_settings.picturesPath(folder));
 
     if (isDatabaseFolder(folder) && !db::clearReadOnly(folder, table::People))
         return makeError(ErrorCode::ReadOnly, readOnlyDatabaseMessage());
