@@ -47,6 +47,9 @@ public:
     ~DatabaseSession();
 
     db::Database* database() const { return m_database.get(); }
+    const SessionContext& context() const { return m_context; }
+    // After the preferences changed the date settings.
+    void setDates(const DateConfig& dates) { m_context.dates = dates; }
     QString folder() const { return m_folder; }
     DatabaseSettings& settings() { return m_settings; }
 

@@ -1,8 +1,8 @@
 #include "DatabaseSettings.h"
 
-#include <QRegularExpression>
-
 #include "AppPaths.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 

@@ -2,10 +2,13 @@
 
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
+#include "DateFields.h"
+#include "PrefsRules.h"
 #include "ScreenEnvironment.h"
 #include "TDatabaseForm.h"
 #include "TErrorHelpForm.h"
 #include "TPhoneticsForm.h"
+#include "TPrefsForm.h"
 #include "TStatusForm.h"
 
 #include <QApplication>
@@ -178,6 +181,12 @@ void TMainForm::createMenus()
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("OptionsMenu"));
+    QAction* preferences = options->addAction(QStringLiteral("&Preferences..."));
+    preferences->setObjectName(QStringLiteral("PreferencesAction"));
+    connect(preferences, &QAction::triggered, this, &TMainForm::editPreferences);
+
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));
     QAction* phonetics = tools->addAction(QStringLiteral("Phonetics &calculator..."));
@@ -262,6 +271,34 @@ void TMainForm::openDatabase()
                                  QStringLiteral("Select the database to open."), m_session->folder());
     if (folder)
         openDatabaseByFolder(*folder);
+}
+
+void TMainForm::editPreferences()
+{
+    TPrefsForm form(m_prompts, this);
+    db::Database* db = m_session->database();
+    form.setDatabase(m_session->folder(), db ? std::optional<int>(db->locale()) : std::nullopt);
+    const std::optional<PrefsChanges> changes = form.edit(m_preferences, m_regional, m_session->settings());
+    if (!changes)
+        return;
+    if (changes->regionalFileChanged)
+        m_regionalFile = AppPaths::regionalSettingsFile(m_preferences.text(SettingKey::RegionalFile));
+    TErrorHelpForm::setBeepEnabled(m_preferences.flag(SettingKey::ErrorSound));
+    const DateConfig dates = dateConfigFrom(m_regional);
+    m_session->setDates(dates);
+
+    PrefsFollowUps actions;
+    if (db) {
+        actions.updateDates = [this, db, dates] {
+            if (const Status s = RebuildDateTexts(*db, dates, m_statusForm); !s)
+                m_prompts->tell(s.message(), MessageKind::Error);
+        };
+        actions.changeDatabaseLanguage = [this, db](int locale) {
+            if (const Status s = db->setLocale(locale); !s)
+                m_prompts->tell(s.message(), MessageKind::Error);
+        };
+    }
+    askPrefsFollowUps(*changes, *m_prompts, actions);
 }
 
 void TMainForm::updateMainCaption()

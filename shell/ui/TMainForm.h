@@ -59,6 +59,7 @@ private:
     void writeSettings();
     void newDatabase();
     void openDatabase();
+    void editPreferences();
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
