@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IniFile.h"
-#include "ReportPhraseDefaults.h"
+#include "ReportPhrases.h"
 #include "SettingStore.h"
 
 #include <QStringList>
@@ -40,6 +40,7 @@ public:
     QString reportPhrase(int index) const;
     void setReportPhrase(int index, const QString& text);
     const QStringList& reportPhrases() const { return m_phrases; }
+    ReportPhrases phrases() const { return ReportPhrases(m_phrases); }
 
     // False when the file had no alphabet ("###"): the alphabet chooser is due.
     bool hasWebAlphabet() const { return text(SettingKey::WebAlphabet) != kNoAlphabet; }

@@ -3,7 +3,7 @@
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
 #include "IniFile.h"
-#include "ReportPhraseDefaults.h"
+#include "ReportPhrases.h"
 #include "TSelectFolderForm.h"
 
 #include <QApplication>

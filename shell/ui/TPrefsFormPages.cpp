@@ -1,7 +1,7 @@
 // The six pages of the Preferences window: controls and layouts only; what
 // they do is in TPrefsForm.cpp.
 
-#include "ReportPhraseDefaults.h"
+#include "ReportPhrases.h"
 #include "TPrefsForm.h"
 
 #include <QButtonGroup>

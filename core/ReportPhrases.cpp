@@ -1,4 +1,4 @@
-#include "ReportPhraseDefaults.h"
+#include "ReportPhrases.h"
 
 #include <array>
 
@@ -99,6 +99,30 @@ QString storedReportPhrase(int index, const QString& text)
         return text;
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? kDefaults[kNonePhrase].toString() : trimmed;
+}
+
+ReportPhrases::ReportPhrases()
+{
+    for (int i = 0; i < kReportPhraseCount; ++i)
+        m_texts << reportPhraseDefault(i).toString();
+}
+
+ReportPhrases::ReportPhrases(const QStringList& texts) : ReportPhrases()
+{
+    for (int i = 0; i < kReportPhraseCount && i < texts.size(); ++i)
+        setPhrase(i, texts.at(i));
+}
+
+const QString& ReportPhrases::phrase(int index) const
+{
+    static const QString none;
+    return index >= 0 && index < kReportPhraseCount ? m_texts.at(index) : none;
+}
+
+void ReportPhrases::setPhrase(int index, const QString& text)
+{
+    if (index >= 0 && index < kReportPhraseCount)
+        m_texts[index] = storedReportPhrase(index, text);
 }
 
 }  // namespace tw
