@@ -107,7 +107,8 @@ ReportPhrases::ReportPhrases()
         m_texts << reportPhraseDefault(i).toString();
 }
 
-ReportPhrases::ReportPhrases(const QStringList& texts) : ReportPhrases()
+ReportPhrases::ReportPhrases(const QStringList& texts)
+    : ReportPhrases()
 {
     for (int i = 0; i < kReportPhraseCount && i < texts.size(); ++i)
         setPhrase(i, texts.at(i));
