@@ -4,6 +4,7 @@
 #include "DatabaseFolder.h"
 #include "DateFields.h"
 #include "Query.h"
+#include "RecordLinks.h"
 #include "Schema.h"
 #include "TestSupport.h"
 
@@ -264,6 +265,125 @@ TEST_F(RecordRulesTest, NewCodesAndReuse)
     link("F", 2, 3);
     EXPECT_EQ(ChildOfFamily(*db, 3), 5) << "the first family the person was made a child of";
     EXPECT_EQ(ChildOfFamily(*db, 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The chart's side of a deletion, recorded.
+struct ChartSpy : RecordChangeObserver {
+    void personLinksDropped(qint64 person) override { dropped << person; }
+    void familyRemoved(qint64 family) override { removed << family; }
+    void familyNeedsRedraw(qint64 family) override { redrawn << family; }
+    QList<qint64> dropped, removed, redrawn;
+};
+
+TEST_F(RecordRulesTest, ChildrenSortByDateUndatedLastBelowTheEarliestDay)
+{
+    addPerson({1, QStringLiteral("Late"), QStringLiteral("X"), true, QStringLiteral("1860")});
+    addPerson({2, QStringLiteral("Undated"), QStringLiteral("X")});
+    addPerson({3, QStringLiteral("Early"), QStringLiteral("X"), true, {}, {}, QStringLiteral("5 May 1855")});
+    addFamily(1);
+    for (qint64 child : {1, 2, 3})
+        link("F", 1, child);
+    const Result<QList<qint64>> order = SortLinks(*db, LinkKind::Children, 1);
+    ASSERT_TRUE(order.ok());
+    EXPECT_EQ(*order, (QList<qint64>{3, 1, 2}));
+    const qint64 earliest = person(3)[u"Christening date~J"].asInt();
+    db::Query orders(*db,
+                     QStringLiteral("SELECT ChildMarr, \"Order\" FROM Links WHERE RecType = 'F' ORDER BY \"Order\""));
+    QList<qint64> walked;
+    while (orders.next()) {
+        walked << orders.integer(0);
+        EXPECT_LT(orders.real(1), double(earliest));
+        EXPECT_GT(orders.real(1), 0.0);
+    }
+    EXPECT_EQ(walked, *order) << "the index order follows";
+}
+
+TEST_F(RecordRulesTest, MarriageGivesTheWifeHerHusbandsSurname)
+{
+    addPerson({1, QStringLiteral("John"), QStringLiteral("Smith"), true});
+    addPerson({2, QStringLiteral("Mary"), QStringLiteral("Jones"), false});
+    addPerson({3, QStringLiteral("Nameless"), QString(), true});
+    addFamily(1, QStringLiteral("1 Jan 1870"));
+    addFamily(2);
+    link("P", 1, 1);
+    link("P", 2, 1);
+    link("P", 3, 2);
+    link("P", 2, 2);
+    ASSERT_TRUE(AddWifeAliases(*db, 2).ok());
+    ASSERT_TRUE(AddWifeAliases(*db, 2).ok()) << "twice adds nothing";
+    ASSERT_TRUE(AddWifeAliases(*db, 1).ok()) << "men get no alias";
+    db::Query aliases(*db, QStringLiteral("SELECT PersonCode, Firstnames, Surname, Soundex, \"Date of change~D\" "
+                                          "FROM Aliases"));
+    QStringList rows;
+    while (aliases.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(aliases.string(0), aliases.string(1), aliases.string(2), aliases.string(3), aliases.string(4));
+    EXPECT_EQ(rows, QStringList{QStringLiteral("2 Mary Smith S530 1 Jan 1870")});
+}
+
+TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
+{
+    addPerson({1, QStringLiteral("John"), QStringLiteral("Smith"), true});
+    addPerson({2, QStringLiteral("Mary"), QStringLiteral("Jones"), false});
+    addPerson({3, QStringLiteral("Tom"), QStringLiteral("Smith"), true});
+    addFamily(1);
+    addFamily(2);  // Mary's parents
+    link("P", 1, 1);
+    link("P", 2, 1);
+    link("F", 1, 3);
+    link("F", 2, 2);
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO Notes (RecordType, RecordCode, Description) VALUES ('P', 2, 'n')"),
+          QStringLiteral("INSERT INTO Sources (\"Order\", RecordType, RecordCode) VALUES (9, 'P', 2)"),
+          QStringLiteral("INSERT INTO Pictures (RecordType, RecordCode, Code, \"Order\") VALUES ('S', 9, 1, 1)"),
+          QStringLiteral("INSERT INTO Pictures (RecordType, RecordCode, Code, \"Order\") VALUES ('P', 2, 2, 1)"),
+          QStringLiteral("INSERT INTO Objects (RecordType, RecordCode, \"Order\") VALUES ('P', 2, 1)"),
+          QStringLiteral("INSERT INTO Aliases (PersonCode, Surname) VALUES (2, 'Smith')"),
+          QStringLiteral("INSERT INTO PLayers (PersonCode, LayerCode) VALUES (2, 1)")})
+        ASSERT_TRUE(db->exec(sql).ok());
+    config.birthDatesInFamilyDescription = false;
+    EXPECT_EQ(familyTexts(1).first, QStringLiteral("[F1] - [P1] John Smith = [P2] Mary Jones"));
+
+    ChartSpy chart;
+    ASSERT_TRUE(DeleteRecord(*db, 2, u'P', config, &chart).ok());
+    EXPECT_EQ(chart.dropped, QList<qint64>{2});
+    EXPECT_EQ(chart.redrawn, (QList<qint64>{1, 2}));
+    ASSERT_TRUE(families->findKey({1}));
+    EXPECT_EQ((*families)[u"Description"].asString(), QStringLiteral("[F1] - [P1] John Smith = []"));
+    for (const char16_t* sql :
+         {u"SELECT count(*) FROM People WHERE Code = 2",
+          u"SELECT count(*) FROM Links WHERE PersFam = 2 AND RecType = 'P'",
+          u"SELECT count(*) FROM Links WHERE ChildMarr = 2 AND RecType = 'F'", u"SELECT count(*) FROM Notes",
+          u"SELECT count(*) FROM Sources", u"SELECT count(*) FROM Pictures", u"SELECT count(*) FROM Objects",
+          u"SELECT count(*) FROM Aliases", u"SELECT count(*) FROM PLayers"})
+        EXPECT_EQ(db::Query::scalar(*db, QString::fromUtf16(sql))->toInt(), 0) << QString::fromUtf16(sql).toStdString();
+    EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM Links"))->toInt(), 2);
+
+    ChartSpy familyChart;
+    ASSERT_TRUE(DeleteRecord(*db, 1, u'F', config, &familyChart).ok());
+    EXPECT_EQ(familyChart.removed, QList<qint64>{1});
+    EXPECT_EQ(familyChart.dropped, QList<qint64>{3});
+    EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM Links"))->toInt(), 0);
+}
+
+TEST_F(RecordRulesTest, RebuildsUseTheCurrentPhrases)
+{
+    config.datesInPersonDescription = true;
+    for (qint64 code = 1; code <= 3; ++code)
+        addPerson({code, QStringLiteral("P"), QStringLiteral("Q"), true, QStringLiteral("1900")});
+    config.phrases.setPhrase(phrase::Born, QStringLiteral("geb."));
+    ASSERT_TRUE(RebuildPersonDescriptions(*db, config, nullptr).ok());
+    EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM People WHERE Description LIKE '%geb. 1900'"))
+                  ->toInt(),
+              3);
+    addFamily(1);
+    ASSERT_TRUE(RebuildFamilyDescriptions(*db, config, nullptr).ok());
+    EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT Description FROM Families"))->toString(),
+              QStringLiteral("[F1] - [] = []"));
 }
 
 }  // namespace

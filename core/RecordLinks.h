@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+#include "RecordRules.h"
+
+#include <QList>
+
+namespace tw {
+
+class Progress;
+
+// What the chart must hear when records go away, so that it can drop the
+// links it draws and sketch the families again. The chart implements it;
+// without a chart nothing needs to happen.
+class RecordChangeObserver {
+public:
+    virtual ~RecordChangeObserver() = default;
+    virtual void personLinksDropped(qint64 person) { Q_UNUSED(person) }
+    virtual void familyRemoved(qint64 family) { Q_UNUSED(family) }
+    virtual void familyNeedsRedraw(qint64 family) { Q_UNUSED(family) }
+};
+
+// A family's children (by birth, else christening) or a person's marriages
+// (by marriage date).
+enum class LinkKind {
+    Children,
+    Marriages
+};
+
+// Orders the links by date: undated ones last, equal dates in their previous
+// order; every Order ends up below the earliest day number so that the
+// order survives dates changing later. Returns the codes in their new order.
+Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code);
+
+// For a woman: an alias with each husband's surname (and her first names),
+// dated with the marriage, unless she has one with that surname already.
+Status AddWifeAliases(db::Database& db, qint64 person);
+
+// Deletes a person ("P") or a family ("F") with everything that hangs on
+// it: links (rebuilding the families a deleted spouse was part of), notes,
+// citations (with their pictures), objects, pictures, aliases and person
+// layers. One transaction.
+Status DeleteRecord(db::Database& db, qint64 code, QChar kind, const RecordRulesConfig& config,
+                    RecordChangeObserver* observer = nullptr);
+
+// Every person's (family's) derived fields rebuilt, under "Updating person
+// descriptions" ("Updating family descriptions"). Aborting keeps what was
+// done and leaves the rest untouched.
+Status RebuildPersonDescriptions(db::Database& db, const RecordRulesConfig& config, Progress* progress);
+Status RebuildFamilyDescriptions(db::Database& db, const RecordRulesConfig& config, Progress* progress);
+
+}  // namespace tw
