@@ -14,6 +14,10 @@ const Command Commands[] = {
     {u"create", u"create DIR [--locale ID]    make a new database folder", createCommand},
     {u"info", u"info DIR                    describe every table of a database", infoCommand},
     {u"check", u"check DIR [--repair]        verify (and repair) every table", checkCommand},
+    {u"generate",
+     u"generate DIR --people N [--seed S]\n"
+     u"                              make a database of a made-up family history",
+     generateCommand},
     {u"date",
      u"date [--in F] [--out F] [--sep C] [--zeros] TEXT...\n"
      u"                              read dates: day number, output text, edit text,\n"

@@ -19,6 +19,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int createCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int phoneticCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 

@@ -4,8 +4,10 @@
 #include "DatabaseCheck.h"
 #include "DatabaseFolder.h"
 #include "Schema.h"
+#include "TreeGenerator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace tw::cli {
@@ -125,6 +127,45 @@ int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     out.flush();
     if (damaged && !repair)
         return fail(err, QStringLiteral("the database is damaged; run 'tarwell check --repair' to mend it"));
+    return Success;
+}
+
+}  // namespace tw::cli
+
+namespace tw::cli {
+
+int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const ParsedArguments p = parseArguments(args, {QStringLiteral("--people="), QStringLiteral("--seed=")});
+    if (!p.error.isEmpty())
+        return usage(err, p.error);
+    bool ok = false;
+    const qint64 people = p.flags.value(QStringLiteral("--people")).toLongLong(&ok);
+    if (p.positional.size() != 1 || !ok || people < 1)
+        return usage(err, QStringLiteral("generate needs a new database folder and --people N"));
+    quint64 seed = 1;
+    if (p.flags.contains(QStringLiteral("--seed"))) {
+        seed = p.flags.value(QStringLiteral("--seed")).toULongLong(&ok);
+        if (!ok)
+            return usage(err, QStringLiteral("--seed needs a whole number"));
+    }
+    const QString folder = QDir(p.positional.first()).absolutePath();
+    if (isDatabaseFolder(folder))
+        return fail(err, QStringLiteral("%1 already holds a database").arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures"))))
+        return fail(err, QStringLiteral("unable to create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    if (const Status s = createDatabaseTables(folder); !s)
+        return fail(err, s.message());
+    auto db = openDatabaseFolder(folder);
+    if (!db)
+        return fail(err, db.message());
+    QElapsedTimer clock;
+    clock.start();
+    const Result<GeneratedTree> tree = generateTree(**db, people, seed, RecordRulesConfig());
+    if (!tree)
+        return fail(err, tree.message());
+    out << "Generated " << tree->people << " people, " << tree->families << " families, " << tree->links
+        << " links over " << tree->generations << " generations in " << clock.elapsed() << " ms" << Qt::endl;
     return Success;
 }
 

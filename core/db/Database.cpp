@@ -171,6 +171,14 @@ Status Database::configure()
         return engineError(rc);
     if (int rc = registerFieldValueFunctions(m_db); rc != SQLITE_OK)
         return engineError(rc);
+    // Rows that go or change may open gaps in the codes.
+    sqlite3_update_hook(
+        m_db,
+        [](void* self, int op, const char*, const char* table, sqlite3_int64) {
+            if (op != SQLITE_INSERT)
+                static_cast<Database*>(self)->forgetCodeSearchStart(QString::fromUtf8(table));
+        },
+        this);
     QString pragmas = QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA temp_store = MEMORY;"
                                      "PRAGMA cache_size = -32768;");
     if (!m_readOnly)
@@ -559,6 +567,10 @@ Status Database::checkpoint()
 
 void Database::aboutToWrite(const QString& table)
 {
+    // A write of unknown reach (SQL text) may delete rows without telling
+    // the update hook (DELETE without WHERE).
+    if (table.isEmpty())
+        m_codeSearchStart.clear();
     for (Cursor* cursor : std::as_const(m_cursors))
         if (table.isEmpty() || cursor->tableName().compare(table, Qt::CaseInsensitive) == 0)
             cursor->leaveStatements();

@@ -100,6 +100,13 @@ public:
     Error engineError(int rc, const QString& table = {}) const;
     int transactionDepth() const { return m_transactionDepth; }
     void setTransactionDepth(int depth) { m_transactionDepth = depth; }
+    // Where a search for a free code may start: every code below it was in
+    // use when it was set. Forgotten whenever a row of the table may have
+    // gone (deletes, updates, SQL writes, rollbacks), so it is never wrong.
+    qint64 codeSearchStart(const QString& table) const { return m_codeSearchStart.value(table.toLower(), 1); }
+    void setCodeSearchStart(const QString& table, qint64 code) { m_codeSearchStart.insert(table.toLower(), code); }
+    void forgetCodeSearchStart(const QString& table) { m_codeSearchStart.remove(table.toLower()); }
+
     // Next value of the table's AutoInc counter, stored in the catalog.
     Result<qint64> nextAutoInc(const QString& table, qint64 atLeast);
 
@@ -119,6 +126,7 @@ private:
     QList<Cursor*> m_cursors;
     QStringList m_tempTables;
     mutable QHash<QString, TableDef> m_defCache;  // keyed by lower-case name
+    QHash<QString, qint64> m_codeSearchStart;     // keyed by lower-case name
 };
 
 // Quotes an identifier for SQL text: Birth date~J -> "Birth date~J".

@@ -255,6 +255,15 @@ TEST_F(RecordRulesTest, NewCodesAndReuse)
     EXPECT_EQ(*NextCode(*db, CodeKind::People, false), 6);
     addPerson({3, QStringLiteral("P"), QStringLiteral("Q")});
     EXPECT_EQ(*NextCode(*db, CodeKind::People, true), 6);
+    addPerson({6, QStringLiteral("P"), QStringLiteral("Q")});
+    EXPECT_EQ(*NextCode(*db, CodeKind::People, true), 7) << "the search goes on where it stopped";
+    // Deleting (or renumbering) a person opens a gap the next search sees.
+    ASSERT_TRUE(person(2).remove().ok());
+    EXPECT_EQ(*NextCode(*db, CodeKind::People, true), 2);
+    addPerson({2, QStringLiteral("P"), QStringLiteral("Q")});
+    EXPECT_EQ(*NextCode(*db, CodeKind::People, true), 7);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE People SET Code = 40 WHERE Code = 4")).ok());
+    EXPECT_EQ(*NextCode(*db, CodeKind::People, true), 4);
     for (qint64 code : {1, 2, 5})
         addFamily(code);
     EXPECT_EQ(*unusedCodes(*db, CodeKind::Families), (QList<qint64>{3, 4}));

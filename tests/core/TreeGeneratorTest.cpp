@@ -1,0 +1,65 @@
+#include "TreeGenerator.h"
+
+#include "DatabaseFolder.h"
+#include "Query.h"
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+using namespace tw;
+using tw::test::TempFolder;
+
+namespace {
+
+QByteArray digest(db::Database& db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char16_t* sql :
+         {u"SELECT Code || Description || coalesce(\"Birth date~D\", '') FROM People ORDER BY Code",
+          u"SELECT Code || Description || FamRectName FROM Families ORDER BY Code",
+          u"SELECT RecType || PersFam || '/' || ChildMarr FROM Links ORDER BY 1"}) {
+        db::Query q(db, QString::fromUtf16(sql));
+        while (q.next())
+            hash.addData(q.string(0).toUtf8());
+    }
+    return hash.result().toHex();
+}
+
+TEST(TreeGenerator, SameSeedSameTreeAndEveryLinkPointsAtARecord)
+{
+    TempFolder root;
+    QByteArray digests[2];
+    for (int run = 0; run < 2; ++run) {
+        const QString folder = root.filePath(QStringLiteral("run%1").arg(run));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(createDatabaseTables(folder).ok());
+        auto db = openDatabaseFolder(folder);
+        const Result<GeneratedTree> tree = generateTree(**db, 600, 42, RecordRulesConfig());
+        ASSERT_TRUE(tree.ok()) << tree.message().toStdString();
+        EXPECT_EQ(tree->people, 600);
+        EXPECT_GT(tree->families, 150);
+        EXPECT_GT(tree->generations, 3);
+        digests[run] = digest(**db);
+        auto count = [&](const char16_t* sql) {
+            return db::Query::scalar(**db, QString::fromUtf16(sql))->toInt();
+        };
+        EXPECT_EQ(count(u"SELECT count(*) FROM Links l WHERE NOT EXISTS (SELECT 1 FROM People p WHERE p.Code = "
+                        u"CASE l.RecType WHEN 'P' THEN l.PersFam ELSE l.ChildMarr END)"),
+                  0);
+        EXPECT_EQ(count(u"SELECT count(*) FROM Links l WHERE NOT EXISTS (SELECT 1 FROM Families f WHERE f.Code = "
+                        u"CASE l.RecType WHEN 'P' THEN l.ChildMarr ELSE l.PersFam END)"),
+                  0);
+        EXPECT_EQ(count(u"SELECT count(*) FROM Families WHERE Description IS NULL OR FamRectName IS NULL "
+                        u"OR FamRectX IS NULL"),
+                  0);
+        EXPECT_EQ(count(u"SELECT count(*) FROM People WHERE Soundex IS NULL AND Surname IS NOT NULL"), 0);
+        EXPECT_GT(count(u"SELECT count(*) FROM People WHERE \"Birth date~J\" IS NULL AND \"Birth date~B\" IS NOT NULL"),
+                  0)
+            << "some phrases";
+        EXPECT_GT(count(u"SELECT count(*) FROM Notes"), 0);
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+}
+
+}  // namespace
