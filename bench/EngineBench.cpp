@@ -2,7 +2,7 @@
 // appending People rows with every standard field in one transaction, then
 // walking them in IdxSurname order. Prints rows/s for both and the ratio.
 //
-//   tarwell_bench [--rows=N] [benchmark flags]
+//   tarwell_bench [--rows=N] [--people=N] [benchmark flags]
 
 #include "Cursor.h"
 #include "DatabaseFolder.h"
@@ -22,6 +22,8 @@
 #include <map>
 
 using namespace tw;
+
+qint64 g_recordPeople = 100'000;  // the generated database of RecordBench.cpp
 
 namespace {
 
@@ -325,6 +327,8 @@ int main(int argc, char** argv)
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--rows="))
             g_rows = arg.mid(7).toLongLong();
+        else if (arg.startsWith("--people="))
+            g_recordPeople = arg.mid(9).toLongLong();
         else
             args.push_back(argv[i]);
     }

@@ -59,19 +59,25 @@ Result<qint64> NextCode(db::Database& db, CodeKind kind, bool reuseCodes)
     const CodeColumn c = codeColumnOf(kind);
     const QString column = db::quoteIdentifier(QString::fromUtf16(c.column));
     if (reuseCodes && (kind == CodeKind::People || kind == CodeKind::Families)) {
-        // The first number below the highest code that no record uses.
+        // The first number below the highest code that no record uses. The
+        // walk starts where the last one ended while no row went away since.
+        const qint64 start = db.codeSearchStart(c.table);
         db::Query codes(
             db,
-            QStringLiteral("SELECT %2 FROM %1 WHERE %2 >= 1 ORDER BY %2").arg(db::quoteIdentifier(c.table), column));
-        qint64 expected = 1;
+            QStringLiteral("SELECT %2 FROM %1 WHERE %2 >= ?1 ORDER BY %2").arg(db::quoteIdentifier(c.table), column));
+        codes.bind(0, start);
+        qint64 expected = start;
         while (codes.next()) {
             const qint64 code = codes.integer(0);
-            if (code > expected)
+            if (code > expected) {
+                db.setCodeSearchStart(c.table, expected);
                 return expected;
+            }
             expected = code + 1;
         }
         if (!codes.status())
             return codes.status().error();
+        db.setCodeSearchStart(c.table, expected);
     }
     Result<db::DbValue> highest =
         db::Query::scalar(db, QStringLiteral("SELECT max(%2) FROM %1").arg(db::quoteIdentifier(c.table), column));

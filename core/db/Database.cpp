@@ -606,6 +606,7 @@ void Database::unregisterCursor(Cursor* cursor)
 void Database::schemaChanged()
 {
     m_defCache.clear();
+    m_codeSearchStart.clear();
 }
 
 Result<qint64> Database::nextAutoInc(const QString& table, qint64 atLeast)
