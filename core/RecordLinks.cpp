@@ -304,4 +304,13 @@ Status RebuildFamilyDescriptions(db::Database& db, const RecordRulesConfig& conf
                       [&](db::Cursor& family) { return SetFamilyDerived(db, family, config); });
 }
 
+Status RebuildPersonSearchFields(db::Database& db, const RecordRulesConfig& config, Progress* progress)
+{
+    return rebuildAll(db, table::People, QStringLiteral("Updating person search fields"), progress,
+                      [&](db::Cursor& person) {
+                          SetSearchDate(person, config.phrases);
+                          return Status();
+                      });
+}
+
 }  // namespace tw

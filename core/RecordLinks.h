@@ -49,5 +49,7 @@ Status DeleteRecord(db::Database& db, qint64 code, QChar kind, const RecordRules
 // done and leaves the rest untouched.
 Status RebuildPersonDescriptions(db::Database& db, const RecordRulesConfig& config, Progress* progress);
 Status RebuildFamilyDescriptions(db::Database& db, const RecordRulesConfig& config, Progress* progress);
+// Every person's search date and place, under "Updating person search fields".
+Status RebuildPersonSearchFields(db::Database& db, const RecordRulesConfig& config, Progress* progress);
 
 }  // namespace tw

@@ -56,4 +56,16 @@ void storeDateConfig(RegionalSettings& regional, const DateConfig& config)
     regional.setInteger(K::LastJulianDay, config.rules.calendar.lastJulian);
 }
 
+RecordRulesConfig recordRulesConfig(const Preferences& preferences, const RegionalSettings& regional)
+{
+    RecordRulesConfig config;
+    config.datesInPersonDescription = preferences.flag(K::PersonDateDesc);
+    config.datesInFamilyDescription = preferences.flag(K::FamilyDateDesc);
+    config.birthDatesInFamilyDescription = preferences.flag(K::FamilyDateBirths);
+    config.reuseCodes = preferences.flag(K::ReuseCodes);
+    config.phrases = regional.phrases();
+    config.dates = dateConfigFrom(regional);
+    return config;
+}
+
 }  // namespace tw

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GenDate.h"
+#include "Preferences.h"
+#include "RecordRules.h"
 #include "RegionalSettings.h"
 
 namespace tw {
@@ -10,5 +12,9 @@ namespace tw {
 // refuse (read from a damaged or hand-edited file) gives the default one.
 DateConfig dateConfigFrom(const RegionalSettings& regional);
 void storeDateConfig(RegionalSettings& regional, const DateConfig& config);
+
+// What the record rules follow: the description preferences, code reuse,
+// the report phrases and the date settings.
+RecordRulesConfig recordRulesConfig(const Preferences& preferences, const RegionalSettings& regional);
 
 }  // namespace tw

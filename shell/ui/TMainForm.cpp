@@ -4,6 +4,8 @@
 #include "DateConfigSettings.h"
 #include "DateFields.h"
 #include "PrefsRules.h"
+#include "RecordLinks.h"
+#include "Schema.h"
 #include "ScreenEnvironment.h"
 #include "TDatabaseForm.h"
 #include "TErrorHelpForm.h"
@@ -152,6 +154,16 @@ bool TMainForm::runStartup()
     context.sampleDatabase = AppPaths::sampleDatabaseFolder();
     context.newDatabaseLocale = m_regional.integer(SettingKey::LocaleId);
     context.dates = dateConfigFrom(m_regional);
+    // A converted database gets its descriptions and search fields rebuilt,
+    // by the preferences of the moment.
+    context.conversionSteps.updateDescriptions = [this](db::Database& db, Progress* progress) {
+        const RecordRulesConfig rules = recordRulesConfig(m_preferences, m_regional);
+        Status s = RebuildPersonDescriptions(db, rules, progress);
+        return s ? RebuildFamilyDescriptions(db, rules, progress) : s;
+    };
+    context.conversionSteps.updatePersonSearchFields = [this](db::Database& db, Progress* progress) {
+        return RebuildPersonSearchFields(db, recordRulesConfig(m_preferences, m_regional), progress);
+    };
     m_session = std::make_unique<DatabaseSession>(context);
     if (m_session->startup(m_commandLineDatabase) != DatabaseSession::Startup::Opened)
         return false;
@@ -289,8 +301,28 @@ void TMainForm::editPreferences()
 
     PrefsFollowUps actions;
     if (db) {
-        actions.updateDates = [this, db, dates] {
-            if (const Status s = RebuildDateTexts(*db, dates, m_statusForm); !s)
+        const RecordRulesConfig rules = recordRulesConfig(m_preferences, m_regional);
+        // The date texts, and the descriptions that show dates with them.
+        actions.updateDates = [this, db, dates, rules] {
+            DateTextRebuild also;
+            if (rules.datesInPersonDescription)
+                also.alsoPerTable.insert(table::People, [rules](db::Cursor& person) {
+                    SetPersonDerived(person, rules);
+                    return true;
+                });
+            if (rules.datesInFamilyDescription)
+                also.alsoPerTable.insert(table::Families, [db, rules](db::Cursor& family) {
+                    return SetFamilyDerived(*db, family, rules).ok();
+                });
+            if (const Status s = RebuildDateTexts(*db, dates, m_statusForm, also); !s)
+                m_prompts->tell(s.message(), MessageKind::Error);
+        };
+        actions.updatePersonDescriptions = [this, db, rules] {
+            if (const Status s = RebuildPersonDescriptions(*db, rules, m_statusForm); !s)
+                m_prompts->tell(s.message(), MessageKind::Error);
+        };
+        actions.updateFamilyDescriptions = [this, db, rules] {
+            if (const Status s = RebuildFamilyDescriptions(*db, rules, m_statusForm); !s)
                 m_prompts->tell(s.message(), MessageKind::Error);
         };
         actions.changeDatabaseLanguage = [this, db](int locale) {
