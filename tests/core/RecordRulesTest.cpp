@@ -389,6 +389,12 @@ TEST_F(RecordRulesTest, RebuildsUseTheCurrentPhrases)
     EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM People WHERE Description LIKE '%geb. 1900'"))
                   ->toInt(),
               3);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE People SET \"Search date~J\" = NULL, \"Search place\" = NULL")).ok());
+    ASSERT_TRUE(RebuildPersonSearchFields(*db, config, nullptr).ok());
+    EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM People WHERE \"Search date~J\" = "
+                                                    "\"Birth date~J\" AND \"Search place\" = ' (geb.)'"))
+                  ->toInt(),
+              3);
     addFamily(1);
     ASSERT_TRUE(RebuildFamilyDescriptions(*db, config, nullptr).ok());
     EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT Description FROM Families"))->toString(),
