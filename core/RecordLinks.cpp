@@ -41,30 +41,47 @@ QList<qint64> codes(db::Database& db, const QString& sql, const QList<db::DbValu
 
 }  // namespace
 
-Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code)
+Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code, QStringList* orderList)
 {
     const bool children = kind == LinkKind::Children;
     // The key of each linked record: its date's day number, else the
     // alternative date's; undated, missing and nonsense keys sort last.
-    const QString sql = children
-                            ? QStringLiteral("SELECT l._RecNo, l.ChildMarr, coalesce(p.\"Birth date~J\", "
-                                             "p.\"Christening date~J\") FROM Links l LEFT JOIN People p ON p.Code = "
-                                             "l.ChildMarr WHERE l.RecType = 'F' AND l.PersFam = ?1 "
-                                             "ORDER BY l.\"Order\", l._RecNo")
-                            : QStringLiteral("SELECT l._RecNo, l.ChildMarr, f.\"Marriage date~J\" FROM Links l "
-                                             "LEFT JOIN Families f ON f.Code = l.ChildMarr WHERE l.RecType = 'P' AND "
-                                             "l.PersFam = ?1 ORDER BY l.\"Order\", l._RecNo");
+    const QString keyOf = children ? QStringLiteral("(SELECT coalesce(p.\"Birth date~J\", p.\"Christening date~J\") "
+                                                    "FROM People p WHERE p.Code = l.ChildMarr)")
+                                   : QStringLiteral("(SELECT f.\"Marriage date~J\" FROM Families f WHERE f.Code = "
+                                                    "l.ChildMarr)");
+    const QString type = children ? QStringLiteral("F") : QStringLiteral("P");
     struct Item {
         qint64 rowId, code, key;
+        QString entry;  // the order list's own item, when sorting one
     };
     QList<Item> items;
-    {
-        db::Query q(db, sql);
-        q.bind(0, code);
-        while (q.next()) {
-            const qint64 key = q.isNull(2) ? Undated : q.integer(2);
-            items.append({q.integer(0), q.integer(1), key < 2 ? Undated : key});
+    auto keyFrom = [](const db::Query& q, int column) {
+        const qint64 key = q.isNull(column) ? Undated : q.integer(column);
+        return key < 2 ? Undated : key;
+    };
+    if (orderList) {
+        // The list the data form shows: "Y 12" / "N 12" (definite flag, code).
+        db::Query q(db,
+                    QStringLiteral("SELECT l._RecNo, %1 FROM (SELECT ?2 AS ChildMarr) l0 LEFT JOIN Links l ON "
+                                   "l.RecType = ?1 AND l.PersFam = ?3 AND l.ChildMarr = l0.ChildMarr")
+                        .arg(QString(keyOf).replace(QStringLiteral("l.ChildMarr"), QStringLiteral("l0.ChildMarr"))));
+        for (const QString& entry : std::as_const(*orderList)) {
+            const qint64 item = entry.mid(2).trimmed().toLongLong();
+            q.reset();
+            q.bind(0, type).bind(1, item).bind(2, code);
+            if (!q.next())
+                return q.status() ? Error{ErrorCode::Engine, QStringLiteral("No key for %1").arg(entry), {}}
+                                  : q.status().error();
+            items.append({q.isNull(0) ? 0 : q.integer(0), item, keyFrom(q, 1), entry});
         }
+    } else {
+        db::Query q(db, QStringLiteral("SELECT l._RecNo, l.ChildMarr, %1 FROM Links l WHERE l.RecType = ?1 AND "
+                                       "l.PersFam = ?2 ORDER BY l.\"Order\", l._RecNo")
+                            .arg(keyOf));
+        q.bind(0, type).bind(1, code);
+        while (q.next())
+            items.append({q.integer(0), q.integer(1), keyFrom(q, 2), {}});
         if (!q.status())
             return q.status().error();
     }
@@ -80,10 +97,17 @@ Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code)
     db::Transaction transaction(db);
     db::Query update(db, QStringLiteral("UPDATE Links SET \"Order\" = ?1 WHERE _RecNo = ?2"));
     for (qsizetype i = 0; i < items.size(); ++i) {
+        order << items[i].code;
+        if (items[i].rowId == 0)
+            continue;  // listed in the form but not saved yet
         update.bind(0, double(i + 1) * (smallest - 1) / n).bind(1, items[i].rowId);
         if (Status s = update.exec(); !s)
             return s.error();
-        order << items[i].code;
+    }
+    if (orderList) {
+        orderList->clear();
+        for (const Item& item : std::as_const(items))
+            *orderList << item.entry;
     }
     if (Status s = transaction.commit(); !s)
         return s.error();

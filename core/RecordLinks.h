@@ -5,6 +5,7 @@
 #include "RecordRules.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace tw {
 
@@ -31,7 +32,10 @@ enum class LinkKind {
 // Orders the links by date: undated ones last, equal dates in their previous
 // order; every Order ends up below the earliest day number so that the
 // order survives dates changing later. Returns the codes in their new order.
-Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code);
+// With an order list (the data form's items, "Y 12" or "N 12": definite
+// flag and code), that list is what is sorted, and it is rewritten in the
+// new order.
+Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code, QStringList* orderList = nullptr);
 
 // For a woman: an alias with each husband's surname (and her first names),
 // dated with the marriage, unless she has one with that surname already.

@@ -309,6 +309,12 @@ TEST_F(RecordRulesTest, ChildrenSortByDateUndatedLastBelowTheEarliestDay)
         EXPECT_GT(orders.real(1), 0.0);
     }
     EXPECT_EQ(walked, *order) << "the index order follows";
+
+    // The data form's own list, with a child not saved yet (code 9).
+    QStringList list{QStringLiteral("N 9"), QStringLiteral("Y 1"), QStringLiteral("N 2"), QStringLiteral("Y 3")};
+    ASSERT_TRUE(SortLinks(*db, LinkKind::Children, 1, &list).ok());
+    EXPECT_EQ(list, (QStringList{QStringLiteral("Y 3"), QStringLiteral("Y 1"), QStringLiteral("N 9"),
+                                 QStringLiteral("N 2")}));
 }
 
 TEST_F(RecordRulesTest, MarriageGivesTheWifeHerHusbandsSurname)
