@@ -66,34 +66,34 @@ Rgb toRgb(const QColor& c)
     return Rgb{quint8(c.red()), quint8(c.green()), quint8(c.blue())};
 }
 
-QFont toFont(const FontSpec& spec)
+QFont toFont(const FontSpec& fontSpec)
 {
-    QFont font(spec.name);
-    if (spec.size > 0)
-        font.setPointSize(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeout);
+    QFont font(fontSpec.name);
+    if (fontSpec.size > 0)
+        font.setPointSize(fontSpec.size);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeout);
     return font;
 }
 
 // Colour and character set are not the font dialog's business: they stay.
-FontSpec withFont(FontSpec spec, const QFont& font)
+FontSpec withFont(FontSpec fontSpec, const QFont& font)
 {
-    spec.name = font.family();
-    spec.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    spec.strikeout = font.strikeOut();
-    return spec;
+    fontSpec.name = font.family();
+    fontSpec.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    fontSpec.bold = font.bold();
+    fontSpec.italic = font.italic();
+    fontSpec.underline = font.underline();
+    fontSpec.strikeout = font.strikeOut();
+    return fontSpec;
 }
 
-QString fontText(const FontSpec& spec)
+QString fontText(const FontSpec& fontSpec)
 {
-    QString text = spec.name + u' ' + QString::number(spec.size);
-    const QString style = IniFile::formatFontStyle(spec);
+    QString text = fontSpec.name + u' ' + QString::number(fontSpec.size);
+    const QString style = IniFile::formatFontStyle(fontSpec);
     if (!style.isEmpty())
         text += u' ' + style.toLower().replace(u',', u' ');
     return text;
@@ -491,11 +491,11 @@ void TPrefsForm::refreshColours()
 void TPrefsForm::refreshFontSample()
 {
     const int row = std::max(m_fontList->currentRow(), 0);
-    const FontSpec& spec = m_fonts[size_t(row)];
-    m_fontSample->setFont(toFont(spec));
-    m_fontSample->setText(fontText(spec));
+    const FontSpec& fontSpec = m_fonts[size_t(row)];
+    m_fontSample->setFont(toFont(fontSpec));
+    m_fontSample->setText(fontText(fontSpec));
     QPalette palette = m_fontSample->palette();
-    palette.setColor(QPalette::WindowText, toColor(spec.colour));
+    palette.setColor(QPalette::WindowText, toColor(fontSpec.colour));
     m_fontSample->setPalette(palette);
 }
 
@@ -536,20 +536,20 @@ void TPrefsForm::chooseFont()
     const int row = m_fontList->currentRow();
     if (row < 0)
         return;
-    FontSpec& spec = m_fonts[size_t(row)];
+    FontSpec& fontSpec = m_fonts[size_t(row)];
     const QString caption = m_fontList->item(row)->text();
     std::optional<QFont> chosen;
     if (m_choosers.font) {
-        chosen = m_choosers.font(toFont(spec), caption);
+        chosen = m_choosers.font(toFont(fontSpec), caption);
     } else {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, toFont(spec), this, caption);
+        const QFont font = QFontDialog::getFont(&ok, toFont(fontSpec), this, caption);
         if (ok)
             chosen = font;
     }
     if (!chosen)
         return;
-    spec = withFont(spec, *chosen);
+    fontSpec = withFont(fontSpec, *chosen);
     refreshFontSample();
 }
 
