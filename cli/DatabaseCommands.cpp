@@ -4,6 +4,7 @@
 #include "DatabaseCheck.h"
 #include "DatabaseFolder.h"
 #include "Schema.h"
+#include "TerminalProgress.h"
 #include "TreeGenerator.h"
 
 #include <QDir>
@@ -161,7 +162,8 @@ int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(err, db.message());
     QElapsedTimer clock;
     clock.start();
-    const Result<GeneratedTree> tree = generateTree(**db, people, seed, RecordRulesConfig());
+    TerminalProgress progress(err);
+    const Result<GeneratedTree> tree = generateTree(**db, people, seed, RecordRulesConfig(), &progress);
     if (!tree)
         return fail(err, tree.message());
     out << "Generated " << tree->people << " people, " << tree->families << " families, " << tree->links
