@@ -1,0 +1,225 @@
+#include "TreeModel.h"
+
+#include "Progress.h"
+#include "Query.h"
+
+#include <algorithm>
+
+namespace tw {
+
+FamRectMetrics CalcFamRectAttrs(int heightOfW, int fontHeight, int minWidthText, bool fullNames, bool marriageYear)
+{
+    FamRectMetrics m;
+    m.fontHeight = fontHeight;
+    m.lineHeight = int(roundHalfAway(heightOfW * 0.87));
+    const int lines = 4 - (fullNames ? 0 : 1) - (marriageYear ? 0 : 1);
+    m.famRectHeight = m.lineHeight * lines + 15;
+    m.famRectMinWidth = minWidthText;
+    return m;
+}
+
+Rgb GetGreyedColor(Rgb colour, Rgb background, int contrast)
+{
+    // A contrast outside 1..40 (a hand-edited file) would divide by zero.
+    const int divisor = 41 - std::clamp(contrast, 1, 40);
+    auto channel = [divisor](int c, int b) {
+        return quint8(b + (c - b) / divisor);
+    };
+    return Rgb{channel(colour.r, background.r), channel(colour.g, background.g), channel(colour.b, background.b)};
+}
+
+Rgb CalcShadowColor(Rgb background)
+{
+    auto channel = [](int c) {
+        return quint8(roundHalfAway(c * 0.67));
+    };
+    return Rgb{channel(background.r), channel(background.g), channel(background.b)};
+}
+
+namespace {
+
+// The rectangle's width by its names, before children widen it.
+int nameWidth(const FamRectNameParts& parts, const FamRectStyle& style)
+{
+    int w;
+    if (style.fullNames) {
+        QString widest = parts.husbandFirstnames;
+        for (const QString* candidate : {&parts.husbandSurname, &parts.wifeSurname, &parts.wifeFirstnames})
+            if (style.textWidth(*candidate) > style.textWidth(widest))
+                widest = *candidate;
+        w = 2 * style.textWidth(widest + u'W');
+    } else {
+        w = style.textWidth(parts.husbandSurname + u' ' + style.phrases.phrase(phrase::SpouseJoin) + u' ' +
+                            parts.wifeSurname) +
+            20;
+    }
+    return std::max(w + 10, style.metrics.famRectMinWidth);
+}
+
+qint16 offset(qint64 value)
+{
+    return qint16(std::clamp<qint64>(value, 0, 32767));
+}
+
+}  // namespace
+
+void TreeModel::deleteAllFamRectsAndLinks()
+{
+    m_famRects.clear();
+    m_blobLinks.clear();
+    m_byCode.clear();
+}
+
+Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style, Progress* progress)
+{
+    deleteAllFamRectsAndLinks();
+    // Read everything in three passes over the tables, then size and sort
+    // once: building one rectangle at a time would cost a search per row.
+    {
+        db::Query families(db, QStringLiteral("SELECT Code, FamRectX, FamRectY, FamRectName, Layer FROM Families "
+                                              "ORDER BY Code"));
+        while (families.next()) {
+            TFamRect r;
+            r.code = qint32(families.integer(0));
+            r.left = qint32(families.integer(1));
+            r.top = qint32(families.integer(2));
+            r.name = families.string(3);
+            r.layer = qint32(families.integer(4));
+            m_byCode.insert(r.code, int(m_famRects.size()));
+            m_famRects.push_back(std::move(r));
+        }
+        if (!families.status())
+            return families.status();
+    }
+    if (progress)
+        progress->start(QStringLiteral("Updating Tree Area display"), qint64(m_famRects.size()), false);
+    {
+        // Children in their stored order (the order index, then insertion).
+        db::Query children(db, QStringLiteral("SELECT l.PersFam, l.ChildMarr, p.Male FROM Links l JOIN People p ON "
+                                              "p.Code = l.ChildMarr WHERE l.RecType = 'F' "
+                                              "ORDER BY l.PersFam, l.\"Order\", l._RecNo"));
+        while (children.next()) {
+            const auto it = m_byCode.constFind(qint32(children.integer(0)));
+            if (it != m_byCode.constEnd())
+                m_famRects[size_t(*it)].children.push_back({qint32(children.integer(1)), 0, children.integer(2) != 0});
+        }
+        if (!children.status())
+            return children.status();
+    }
+    {
+        // The first man and the first woman linked as parents are the
+        // husband and wife, as everywhere else in the program.
+        db::Query spouses(db,
+                          QStringLiteral("SELECT l.ChildMarr, l.PersFam, p.Male FROM Links l JOIN People p ON "
+                                         "p.Code = l.PersFam WHERE l.RecType = 'P' ORDER BY l.ChildMarr, l._RecNo"));
+        while (spouses.next()) {
+            const auto it = m_byCode.constFind(qint32(spouses.integer(0)));
+            if (it == m_byCode.constEnd())
+                continue;
+            TFamRect& r = m_famRects[size_t(*it)];
+            qint32& slot = spouses.integer(2) != 0 ? r.husbandCode : r.wifeCode;
+            if (slot == 0)
+                slot = qint32(spouses.integer(1));
+        }
+        if (!spouses.status())
+            return spouses.status();
+    }
+
+    ProgressTicker ticker(progress);
+    qint64 done = 0;
+    for (TFamRect& r : m_famRects) {
+        ticker.aborted(++done);
+        qint64 w = nameWidth(ExtractFamRectName(r.name), style);
+        const qint64 n = qint64(r.children.size());
+        w = std::max(w, n * 13 + 8);
+        // Positions come from the file: keep the whole rectangle on the plane.
+        r.left = qint32(clampToPlane(r.left, w));
+        r.top = qint32(clampToPlane(r.top, style.metrics.famRectHeight));
+        r.right = qint32(r.left + w);
+        r.bottom = r.top + style.metrics.famRectHeight;
+        if (n > 0) {  // a family without children has no icons to spread
+            const qint64 step = (w - 8) / n;
+            const qint64 margin = (w - step * (n - 1)) / 2;
+            for (qint64 i = 0; i < n; ++i)
+                r.children[size_t(i)].x = offset(margin + step * i - 3);
+        }
+        if (r.husbandCode != 0)
+            r.husbandX = offset(w / 4 - 3);
+        if (r.wifeCode != 0)
+            r.wifeX = offset(w / 4 * 3 - 3);
+    }
+    reindex();
+    if (progress)
+        progress->finish();
+    return {};
+}
+
+void TreeModel::reindex()
+{
+    std::stable_sort(m_famRects.begin(), m_famRects.end(),
+                     [](const TFamRect& a, const TFamRect& b) { return a.right < b.right; });
+    m_byCode.clear();
+    m_byCode.reserve(qsizetype(m_famRects.size()));
+    for (size_t i = 0; i < m_famRects.size(); ++i)
+        m_byCode.insert(m_famRects[i].code, int(i));
+}
+
+const TFamRect* TreeModel::famRect(qint32 familyCode) const
+{
+    const auto it = m_byCode.constFind(familyCode);
+    return it == m_byCode.constEnd() ? nullptr : &m_famRects[size_t(*it)];
+}
+
+Status TreeModel::createAllBlobLinks(db::Database& db)
+{
+    m_blobLinks.clear();
+    // Every pair of a person's child entry and spouse entry.
+    db::Query pairs(db, QStringLiteral("SELECT lp.PersFam, lp.ChildMarr, lp.Definite, lf.PersFam, lf.Definite, "
+                                       "p.Male FROM Links lf JOIN Links lp ON lp.RecType = 'P' AND lp.PersFam = "
+                                       "lf.ChildMarr JOIN People p ON p.Code = lp.PersFam WHERE lf.RecType = 'F' "
+                                       "ORDER BY lp.PersFam, lf._RecNo, lp.ChildMarr"));
+    while (pairs.next()) {
+        const TFamRect* parent = famRect(qint32(pairs.integer(3)));
+        const TFamRect* marriage = famRect(qint32(pairs.integer(1)));
+        if (!parent || !marriage)
+            continue;
+        const qint32 person = qint32(pairs.integer(0));
+        const auto child = std::find_if(parent->children.begin(), parent->children.end(),
+                                        [person](const TChildRec& c) { return c.code == person; });
+        if (child == parent->children.end())
+            continue;
+        TBlobLinkRec link;
+        link.personCode = person;
+        link.male = pairs.integer(5) != 0;
+        link.spouseDefinite = pairs.isNull(2) || pairs.integer(2) != 0;
+        link.childDefinite = pairs.isNull(4) || pairs.integer(4) != 0;
+        link.x1 = parent->left + child->x + 3;
+        link.y1 = parent->bottom;
+        link.x2 = marriage->left + (link.male ? marriage->husbandX : marriage->wifeX) + 3;
+        link.y2 = marriage->top;
+        link.midX = link.x1 + qint32(roundHalfAway((link.x2 - link.x1) / 2.0));
+        link.midY = link.y1 + qint32(roundHalfAway((link.y2 - link.y1) / 2.0));
+        link.parentFamilyCode = parent->code;
+        link.marriageFamilyCode = marriage->code;
+        link.parentLayer = parent->layer;
+        link.marriageLayer = marriage->layer;
+        m_blobLinks.push_back(link);
+    }
+    return pairs.status();
+}
+
+int TreeModel::getFirstVisibleFamRect(qint64 x) const
+{
+    const auto it = std::lower_bound(m_famRects.begin(), m_famRects.end(), x,
+                                     [](const TFamRect& r, qint64 value) { return r.right < value; });
+    return it == m_famRects.end() ? -1 : int(it - m_famRects.begin());
+}
+
+int TreeModel::firstBlobLinkWithCode(qint32 person) const
+{
+    const auto it = std::lower_bound(m_blobLinks.begin(), m_blobLinks.end(), person,
+                                     [](const TBlobLinkRec& l, qint32 value) { return l.personCode < value; });
+    return it == m_blobLinks.end() || it->personCode != person ? -1 : int(it - m_blobLinks.begin());
+}
+
+}  // namespace tw

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+#include "IniFile.h"
+#include "ReportPhrases.h"
+#include "TreeCoordinates.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tw {
+
+class Progress;
+
+// A child's icon along the bottom edge of its parents' rectangle.
+struct TChildRec {
+    qint32 code = 0;
+    qint16 x = 0;  // offset of the icon from the rectangle's left edge
+    bool male = false;
+};
+
+// One family on the chart.
+struct TFamRect {
+    qint32 left = 0, top = 0, right = 0, bottom = 0;
+    qint32 code = 0;
+    qint16 husbandX = 0, wifeX = 0;
+    qint32 husbandCode = 0, wifeCode = 0;
+    qint32 layer = 0;
+    qint32 arrangeLevel = 0;
+    bool selected = false;
+    QString name;  // "F##S==F##S!!Y"
+    std::vector<TChildRec> children;
+};
+
+// The line from a person's child icon to the same person's spouse icon.
+struct TBlobLinkRec {
+    qint32 personCode = 0;
+    bool male = false;
+    bool childDefinite = true;
+    bool spouseDefinite = true;
+    qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0, midX = 0, midY = 0;
+    qint32 parentFamilyCode = 0, marriageFamilyCode = 0;
+    qint32 parentLayer = 0, marriageLayer = 0;
+};
+
+// Sizes of a rectangle, measured at 100 % in pixels and used as long units.
+struct FamRectMetrics {
+    int fontHeight = 13;
+    int lineHeight = 11;
+    int famRectHeight = 48;
+    int famRectMinWidth = 60;
+};
+
+// Text widths of the rectangle font; the window measures, tests count.
+using TextWidth = std::function<int(const QString&)>;
+
+struct FamRectStyle {
+    FamRectMetrics metrics;
+    TextWidth textWidth;
+    bool fullNames = false;     // "Display full names in family rectangles"
+    bool marriageYear = false;  // "Display marriage year in family rectangles"
+    ReportPhrases phrases;
+};
+
+// Metrics from the font: the height of "W", the font's height and the width
+// of "Wm. 8888W"; two to four lines by the two display options.
+FamRectMetrics CalcFamRectAttrs(int heightOfW, int fontHeight, int minWidthText, bool fullNames, bool marriageYear);
+
+// Colours of items outside the active layer, and of shadows.
+Rgb GetGreyedColor(Rgb colour, Rgb background, int contrast);
+Rgb CalcShadowColor(Rgb background);
+
+// Every family's rectangle and every person's link line, built from the
+// database in one pass and kept sorted: rectangles by right edge, links by
+// person code.
+class TreeModel {
+public:
+    Status createAllFamRects(db::Database& db, const FamRectStyle& style, Progress* progress = nullptr);
+    Status createAllBlobLinks(db::Database& db);
+    void deleteAllFamRectsAndLinks();
+
+    const std::vector<TFamRect>& famRects() const { return m_famRects; }
+    const std::vector<TBlobLinkRec>& blobLinks() const { return m_blobLinks; }
+    // The rectangle of a family (the handle the Families record stands for).
+    const TFamRect* famRect(qint32 familyCode) const;
+
+    // The first rectangle whose right edge is at or after x; -1 when none.
+    int getFirstVisibleFamRect(qint64 x) const;
+    // The first link of the person; -1 when none.
+    int firstBlobLinkWithCode(qint32 person) const;
+
+private:
+    void reindex();
+
+    std::vector<TFamRect> m_famRects;
+    std::vector<TBlobLinkRec> m_blobLinks;
+    QHash<qint32, int> m_byCode;  // family code -> index in m_famRects
+};
+
+}  // namespace tw
