@@ -21,15 +21,30 @@ const std::vector<QString>& sampleTexts()
             const QString month = QString::fromUtf16(months[i % 12]);
             const int year = 1500 + (i * 37) % 500;
             switch (i % 10) {
-            case 0: case 1: case 2: case 3:  // complete
+            case 0:
+            case 1:
+            case 2:
+            case 3:  // complete
                 t.push_back(QStringLiteral("%1 %2 %3").arg(i % 28 + 1).arg(month).arg(year));
                 break;
-            case 4: t.push_back(QStringLiteral("%1 %2").arg(month).arg(year)); break;         // month and year
-            case 5: t.push_back(QString::number(year)); break;                                 // year only
-            case 6: t.push_back(QStringLiteral("ABT %1").arg(year)); break;                    // qualified
-            case 7: t.push_back(QStringLiteral("BEF %1 %2 %3").arg(i % 28 + 1).arg(month).arg(year)); break;
-            case 8: t.push_back(QStringLiteral("%1 BC").arg(i % 400 + 1)); break;              // BC
-            default: t.push_back(QStringLiteral("'Christmas %1").arg(year)); break;            // phrase
+            case 4:
+                t.push_back(QStringLiteral("%1 %2").arg(month).arg(year));
+                break;  // month and year
+            case 5:
+                t.push_back(QString::number(year));
+                break;  // year only
+            case 6:
+                t.push_back(QStringLiteral("ABT %1").arg(year));
+                break;  // qualified
+            case 7:
+                t.push_back(QStringLiteral("BEF %1 %2 %3").arg(i % 28 + 1).arg(month).arg(year));
+                break;
+            case 8:
+                t.push_back(QStringLiteral("%1 BC").arg(i % 400 + 1));
+                break;  // BC
+            default:
+                t.push_back(QStringLiteral("'Christmas %1").arg(year));
+                break;  // phrase
             }
         }
         return t;

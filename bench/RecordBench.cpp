@@ -45,8 +45,8 @@ void RecordRebuildPeople(benchmark::State& state)
     for (auto _ : state)
         if (!RebuildPersonDescriptions(db, config, nullptr).ok())
             state.SkipWithError("rebuild failed");
-    state.counters["records/s"] =
-        benchmark::Counter(double(*db.rowCount(table::People)) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["records/s"] = benchmark::Counter(double(*db.rowCount(table::People)) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
 }
 
 void RecordRebuildFamilies(benchmark::State& state)
