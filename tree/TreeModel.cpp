@@ -70,14 +70,20 @@ void TreeModel::deleteAllFamRectsAndLinks()
     m_byCode.clear();
 }
 
-Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style, Progress* progress)
+Status TreeModel::readFamilies(db::Database& db, const QString& where, const QList<db::DbValue>& values)
 {
-    deleteAllFamRectsAndLinks();
-    // Read everything in three passes over the tables, then size and sort
-    // once: building one rectangle at a time would cost a search per row.
+    // Families, their children in stored order (the order index, then
+    // insertion) and their parents in link order, appended to the list.
+    auto bindAll = [&](db::Query& q) {
+        for (const db::DbValue& v : values)
+            q.addBind(v);
+    };
+    QHash<qint32, size_t> added;
     {
-        db::Query families(db, QStringLiteral("SELECT Code, FamRectX, FamRectY, FamRectName, Layer FROM Families "
-                                              "ORDER BY Code"));
+        db::Query families(db, QStringLiteral("SELECT Code, FamRectX, FamRectY, FamRectName, Layer FROM Families f "
+                                              "WHERE %1 ORDER BY Code")
+                                   .arg(where));
+        bindAll(families);
         while (families.next()) {
             TFamRect r;
             r.code = qint32(families.integer(0));
@@ -85,23 +91,23 @@ Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style,
             r.top = qint32(families.integer(2));
             r.name = families.string(3);
             r.layer = qint32(families.integer(4));
-            m_byCode.insert(r.code, int(m_famRects.size()));
+            added.insert(r.code, m_famRects.size());
             m_famRects.push_back(std::move(r));
         }
         if (!families.status())
             return families.status();
     }
-    if (progress)
-        progress->start(QStringLiteral("Updating Tree Area display"), qint64(m_famRects.size()), false);
     {
-        // Children in their stored order (the order index, then insertion).
         db::Query children(db, QStringLiteral("SELECT l.PersFam, l.ChildMarr, p.Male FROM Links l JOIN People p ON "
-                                              "p.Code = l.ChildMarr WHERE l.RecType = 'F' "
-                                              "ORDER BY l.PersFam, l.\"Order\", l._RecNo"));
+                                              "p.Code = l.ChildMarr WHERE l.RecType = 'F' AND l.PersFam IN "
+                                              "(SELECT Code FROM Families f WHERE %1) "
+                                              "ORDER BY l.PersFam, l.\"Order\", l._RecNo")
+                                   .arg(where));
+        bindAll(children);
         while (children.next()) {
-            const auto it = m_byCode.constFind(qint32(children.integer(0)));
-            if (it != m_byCode.constEnd())
-                m_famRects[size_t(*it)].children.push_back({qint32(children.integer(1)), 0, children.integer(2) != 0});
+            const auto it = added.constFind(qint32(children.integer(0)));
+            if (it != added.constEnd())
+                m_famRects[*it].children.push_back({qint32(children.integer(1)), 0, children.integer(2) != 0});
         }
         if (!children.status())
             return children.status();
@@ -109,14 +115,16 @@ Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style,
     {
         // The first man and the first woman linked as parents are the
         // husband and wife, as everywhere else in the program.
-        db::Query spouses(db,
-                          QStringLiteral("SELECT l.ChildMarr, l.PersFam, p.Male FROM Links l JOIN People p ON "
-                                         "p.Code = l.PersFam WHERE l.RecType = 'P' ORDER BY l.ChildMarr, l._RecNo"));
+        db::Query spouses(db, QStringLiteral("SELECT l.ChildMarr, l.PersFam, p.Male FROM Links l JOIN People p ON "
+                                             "p.Code = l.PersFam WHERE l.RecType = 'P' AND l.ChildMarr IN "
+                                             "(SELECT Code FROM Families f WHERE %1) ORDER BY l.ChildMarr, l._RecNo")
+                                  .arg(where));
+        bindAll(spouses);
         while (spouses.next()) {
-            const auto it = m_byCode.constFind(qint32(spouses.integer(0)));
-            if (it == m_byCode.constEnd())
+            const auto it = added.constFind(qint32(spouses.integer(0)));
+            if (it == added.constEnd())
                 continue;
-            TFamRect& r = m_famRects[size_t(*it)];
+            TFamRect& r = m_famRects[*it];
             qint32& slot = spouses.integer(2) != 0 ? r.husbandCode : r.wifeCode;
             if (slot == 0)
                 slot = qint32(spouses.integer(1));
@@ -124,33 +132,71 @@ Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style,
         if (!spouses.status())
             return spouses.status();
     }
+    return {};
+}
 
+void TreeModel::size(TFamRect& r, const FamRectStyle& style) const
+{
+    qint64 w = nameWidth(ExtractFamRectName(r.name), style);
+    const qint64 n = qint64(r.children.size());
+    w = std::max(w, n * 13 + 8);
+    // Positions come from the file: keep the whole rectangle on the plane.
+    r.left = qint32(clampToPlane(r.left, w));
+    r.top = qint32(clampToPlane(r.top, style.metrics.famRectHeight));
+    r.right = qint32(r.left + w);
+    r.bottom = r.top + style.metrics.famRectHeight;
+    if (n > 0) {  // a family without children has no icons to spread
+        const qint64 step = (w - 8) / n;
+        const qint64 margin = (w - step * (n - 1)) / 2;
+        for (qint64 i = 0; i < n; ++i)
+            r.children[size_t(i)].x = offset(margin + step * i - 3);
+    }
+    r.husbandX = r.husbandCode != 0 ? offset(w / 4 - 3) : qint16(0);
+    r.wifeX = r.wifeCode != 0 ? offset(w / 4 * 3 - 3) : qint16(0);
+}
+
+Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style, Progress* progress)
+{
+    deleteAllFamRectsAndLinks();
+    // Read everything in three passes over the tables, then size and sort
+    // once: building one rectangle at a time would cost a search per row.
+    if (Status s = readFamilies(db, QStringLiteral("1"), {}); !s)
+        return s;
+    if (progress)
+        progress->start(QStringLiteral("Updating Tree Area display"), qint64(m_famRects.size()), false);
     ProgressTicker ticker(progress);
     qint64 done = 0;
     for (TFamRect& r : m_famRects) {
         ticker.aborted(++done);
-        qint64 w = nameWidth(ExtractFamRectName(r.name), style);
-        const qint64 n = qint64(r.children.size());
-        w = std::max(w, n * 13 + 8);
-        // Positions come from the file: keep the whole rectangle on the plane.
-        r.left = qint32(clampToPlane(r.left, w));
-        r.top = qint32(clampToPlane(r.top, style.metrics.famRectHeight));
-        r.right = qint32(r.left + w);
-        r.bottom = r.top + style.metrics.famRectHeight;
-        if (n > 0) {  // a family without children has no icons to spread
-            const qint64 step = (w - 8) / n;
-            const qint64 margin = (w - step * (n - 1)) / 2;
-            for (qint64 i = 0; i < n; ++i)
-                r.children[size_t(i)].x = offset(margin + step * i - 3);
-        }
-        if (r.husbandCode != 0)
-            r.husbandX = offset(w / 4 - 3);
-        if (r.wifeCode != 0)
-            r.wifeX = offset(w / 4 * 3 - 3);
+        size(r, style);
     }
     reindex();
     if (progress)
         progress->finish();
+    return {};
+}
+
+Status TreeModel::sketchFamRect(db::Database& db, qint32 familyCode, const FamRectStyle& style)
+{
+    if (const auto it = m_byCode.constFind(familyCode); it != m_byCode.constEnd())
+        m_famRects.erase(m_famRects.begin() + *it);
+    const size_t before = m_famRects.size();
+    if (Status s = readFamilies(db, QStringLiteral("f.Code = ?"), {familyCode}); !s) {
+        reindex();
+        return s;
+    }
+    if (m_famRects.size() > before) {
+        // Moved to its place by its right edge, the rest stay sorted.
+        TFamRect r = std::move(m_famRects.back());
+        m_famRects.pop_back();
+        size(r, style);
+        const auto place = std::upper_bound(m_famRects.begin(), m_famRects.end(), r.right,
+                                            [](qint32 right, const TFamRect& e) { return right < e.right; });
+        m_famRects.insert(place, std::move(r));
+    }
+    m_byCode.clear();
+    for (size_t i = 0; i < m_famRects.size(); ++i)
+        m_byCode.insert(m_famRects[i].code, int(i));
     return {};
 }
 
@@ -173,11 +219,44 @@ const TFamRect* TreeModel::famRect(qint32 familyCode) const
 Status TreeModel::createAllBlobLinks(db::Database& db)
 {
     m_blobLinks.clear();
+    return addLinksOf(db, QStringLiteral("1"), {});
+}
+
+void TreeModel::deletePersonBlobLinks(qint32 person)
+{
+    int first = firstBlobLinkWithCode(person);
+    if (first < 0)
+        return;
+    auto end = m_blobLinks.begin() + first;
+    while (end != m_blobLinks.end() && end->personCode == person)
+        ++end;
+    m_blobLinks.erase(m_blobLinks.begin() + first, end);
+}
+
+Status TreeModel::addChildBlobLinks(db::Database& db, qint32 familyCode)
+{
+    const TFamRect* r = famRect(familyCode);
+    if (!r)
+        return {};
+    for (const TChildRec& child : r->children) {
+        deletePersonBlobLinks(child.code);
+        if (Status s = addLinksOf(db, QStringLiteral("lp.PersFam = ?"), {child.code}); !s)
+            return s;
+    }
+    return {};
+}
+
+Status TreeModel::addLinksOf(db::Database& db, const QString& where, const QList<db::DbValue>& values)
+{
     // Every pair of a person's child entry and spouse entry.
     db::Query pairs(db, QStringLiteral("SELECT lp.PersFam, lp.ChildMarr, lp.Definite, lf.PersFam, lf.Definite, "
                                        "p.Male FROM Links lf JOIN Links lp ON lp.RecType = 'P' AND lp.PersFam = "
                                        "lf.ChildMarr JOIN People p ON p.Code = lp.PersFam WHERE lf.RecType = 'F' "
-                                       "ORDER BY lp.PersFam, lf._RecNo, lp.ChildMarr"));
+                                       "AND %1 ORDER BY lp.PersFam, lf._RecNo, lp.ChildMarr")
+                            .arg(where));
+    for (const db::DbValue& v : values)
+        pairs.addBind(v);
+    std::vector<TBlobLinkRec> found;
     while (pairs.next()) {
         const TFamRect* parent = famRect(qint32(pairs.integer(3)));
         const TFamRect* marriage = famRect(qint32(pairs.integer(1)));
@@ -203,9 +282,21 @@ Status TreeModel::createAllBlobLinks(db::Database& db)
         link.marriageFamilyCode = marriage->code;
         link.parentLayer = parent->layer;
         link.marriageLayer = marriage->layer;
-        m_blobLinks.push_back(link);
+        found.push_back(link);
     }
-    return pairs.status();
+    if (!pairs.status())
+        return pairs.status();
+    // Into the list by person code; the query gave each person's links together.
+    if (m_blobLinks.empty()) {
+        m_blobLinks = std::move(found);
+        return {};
+    }
+    for (const TBlobLinkRec& link : found) {
+        const auto place = std::upper_bound(m_blobLinks.begin(), m_blobLinks.end(), link.personCode,
+                                            [](qint32 code, const TBlobLinkRec& l) { return code < l.personCode; });
+        m_blobLinks.insert(place, link);
+    }
+    return {};
 }
 
 int TreeModel::getFirstVisibleFamRect(qint64 x) const

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbResult.h"
+#include "DbValue.h"
 #include "IniFile.h"
 #include "ReportPhrases.h"
 #include "TreeCoordinates.h"
@@ -82,6 +83,13 @@ public:
     Status createAllBlobLinks(db::Database& db);
     void deleteAllFamRectsAndLinks();
 
+    // One family read again after an edit: sized, its icons placed, and moved
+    // to its place in the list; a family no longer in the database loses its
+    // rectangle. Its children's links are then rebuilt with addChildBlobLinks.
+    Status sketchFamRect(db::Database& db, qint32 familyCode, const FamRectStyle& style);
+    Status addChildBlobLinks(db::Database& db, qint32 familyCode);
+    void deletePersonBlobLinks(qint32 person);
+
     const std::vector<TFamRect>& famRects() const { return m_famRects; }
     const std::vector<TBlobLinkRec>& blobLinks() const { return m_blobLinks; }
     // The rectangle of a family (the handle the Families record stands for).
@@ -94,6 +102,9 @@ public:
 
 private:
     void reindex();
+    Status readFamilies(db::Database& db, const QString& where, const QList<db::DbValue>& values);
+    void size(TFamRect& r, const FamRectStyle& style) const;
+    Status addLinksOf(db::Database& db, const QString& where, const QList<db::DbValue>& values);
 
     std::vector<TFamRect> m_famRects;
     std::vector<TBlobLinkRec> m_blobLinks;

@@ -119,6 +119,30 @@ TEST_F(TreeModelTest, RectanglesIconsAndTheLinkOfAChildWhoMarried)
     EXPECT_FALSE(tom.spouseDefinite);
     EXPECT_EQ(model.firstBlobLinkWithCode(3), 0);
     EXPECT_EQ(model.firstBlobLinkWithCode(4), -1);
+
+    // After an edit: the marriage family moves, Ann marries too.
+    sql(QStringLiteral("UPDATE Families SET FamRectX = %1 WHERE Code = 2").arg(StartOrigin + 900));
+    family(5, StartOrigin + 300, StartOrigin + 200);
+    link("P", 4, 5);
+    ASSERT_TRUE(model.sketchFamRect(*db, 2, style).ok());
+    ASSERT_TRUE(model.sketchFamRect(*db, 5, style).ok());
+    ASSERT_TRUE(model.addChildBlobLinks(*db, 1).ok());
+    EXPECT_EQ(model.famRect(2)->left, StartOrigin + 900);
+    const auto& rects = model.famRects();
+    EXPECT_TRUE(std::is_sorted(rects.begin(), rects.end(),
+                               [](const TFamRect& a, const TFamRect& b) { return a.right < b.right; }));
+    ASSERT_EQ(model.blobLinks().size(), 2u);
+    EXPECT_EQ(model.blobLinks()[0].x2, model.famRect(2)->left + model.famRect(2)->husbandX + 3);
+    EXPECT_EQ(model.blobLinks()[1].personCode, 4);
+    EXPECT_FALSE(model.blobLinks()[1].childDefinite);
+
+    model.deletePersonBlobLinks(3);
+    EXPECT_EQ(model.firstBlobLinkWithCode(3), -1);
+    EXPECT_EQ(model.blobLinks().size(), 1u);
+    sql(QStringLiteral("DELETE FROM Families WHERE Code = 3"));
+    ASSERT_TRUE(model.sketchFamRect(*db, 3, style).ok());
+    EXPECT_EQ(model.famRect(3), nullptr);
+    EXPECT_EQ(model.famRects().size(), 4u);
 }
 
 TEST_F(TreeModelTest, WidthsAndTheSearchForTheFirstVisibleRectangle)
