@@ -79,6 +79,12 @@ Status TreeModel::readFamilies(db::Database& db, const QString& where, const QLi
             q.addBind(v);
     };
     QHash<qint32, size_t> added;
+    // The links of the families read; for the whole table no filter at all,
+    // which lets the query walk its index instead of probing per row.
+    auto ofFamilies = [&](const QString& column) {
+        return where == u"1" ? QStringLiteral("1")
+                             : QStringLiteral("%1 IN (SELECT Code FROM Families f WHERE %2)").arg(column, where);
+    };
     {
         db::Query families(db, QStringLiteral("SELECT Code, FamRectX, FamRectY, FamRectName, Layer FROM Families f "
                                               "WHERE %1 ORDER BY Code")
@@ -99,10 +105,9 @@ Status TreeModel::readFamilies(db::Database& db, const QString& where, const QLi
     }
     {
         db::Query children(db, QStringLiteral("SELECT l.PersFam, l.ChildMarr, p.Male FROM Links l JOIN People p ON "
-                                              "p.Code = l.ChildMarr WHERE l.RecType = 'F' AND l.PersFam IN "
-                                              "(SELECT Code FROM Families f WHERE %1) "
+                                              "p.Code = l.ChildMarr WHERE l.RecType = 'F' AND %1 "
                                               "ORDER BY l.PersFam, l.\"Order\", l._RecNo")
-                                   .arg(where));
+                                   .arg(ofFamilies(QStringLiteral("l.PersFam"))));
         bindAll(children);
         while (children.next()) {
             const auto it = added.constFind(qint32(children.integer(0)));
@@ -115,10 +120,10 @@ Status TreeModel::readFamilies(db::Database& db, const QString& where, const QLi
     {
         // The first man and the first woman linked as parents are the
         // husband and wife, as everywhere else in the program.
-        db::Query spouses(db, QStringLiteral("SELECT l.ChildMarr, l.PersFam, p.Male FROM Links l JOIN People p ON "
-                                             "p.Code = l.PersFam WHERE l.RecType = 'P' AND l.ChildMarr IN "
-                                             "(SELECT Code FROM Families f WHERE %1) ORDER BY l.ChildMarr, l._RecNo")
-                                  .arg(where));
+        db::Query spouses(
+            db, QStringLiteral("SELECT l.ChildMarr, l.PersFam, p.Male FROM Links l JOIN People p ON "
+                               "p.Code = l.PersFam WHERE l.RecType = 'P' AND %1 ORDER BY l.ChildMarr, l._RecNo")
+                    .arg(ofFamilies(QStringLiteral("l.ChildMarr"))));
         bindAll(spouses);
         while (spouses.next()) {
             const auto it = added.constFind(qint32(spouses.integer(0)));
