@@ -59,4 +59,64 @@ qint64 clampToPlane(qint64 position, qint64 extent)
     return std::clamp<qint64>(position, 0, std::max<qint64>(MaxLongCoord - extent, 0));
 }
 
+bool ChangeWindowOrigin(qint64 delta, qint64& coordinate, int extentPixels, float zoomFactor)
+{
+    const qint64 before = coordinate;
+    if (delta < 0)
+        coordinate = std::max<qint64>(coordinate + delta, 0);
+    else if (delta > 0)
+        coordinate = std::min(coordinate + delta, MaxLongCoord - roundHalfAway(extentPixels * double(zoomFactor)));
+    return coordinate != before;
+}
+
+std::optional<LongSegment> clipToWindow(LongSegment s, qint64 left, qint64 top, qint64 right, qint64 bottom)
+{
+    // Cohen-Sutherland: left 1, right 2, below 4, above 8.
+    auto code = [&](qint64 x, qint64 y) {
+        int c = 0;
+        if (x < left)
+            c |= 1;
+        else if (x > right)
+            c |= 2;
+        if (y > bottom)
+            c |= 4;
+        else if (y < top)
+            c |= 8;
+        return c;
+    };
+    int c1 = code(s.x1, s.y1), c2 = code(s.x2, s.y2);
+    for (int rounds = 0; rounds < 8; ++rounds) {
+        if ((c1 | c2) == 0)
+            return s;
+        if ((c1 & c2) != 0)
+            return std::nullopt;
+        const int out = c1 != 0 ? c1 : c2;
+        const double dx = double(s.x2 - s.x1), dy = double(s.y2 - s.y1);
+        double x = 0, y = 0;
+        if (out & 8) {
+            x = s.x1 + dx * double(top - s.y1) / dy;
+            y = double(top);
+        } else if (out & 4) {
+            x = s.x1 + dx * double(bottom - s.y1) / dy;
+            y = double(bottom);
+        } else if (out & 2) {
+            y = s.y1 + dy * double(right - s.x1) / dx;
+            x = double(right);
+        } else {
+            y = s.y1 + dy * double(left - s.x1) / dx;
+            x = double(left);
+        }
+        if (out == c1) {
+            s.x1 = roundHalfAway(x);
+            s.y1 = roundHalfAway(y);
+            c1 = code(s.x1, s.y1);
+        } else {
+            s.x2 = roundHalfAway(x);
+            s.y2 = roundHalfAway(y);
+            c2 = code(s.x2, s.y2);
+        }
+    }
+    return (c1 | c2) == 0 ? std::optional<LongSegment>(s) : std::nullopt;
+}
+
 }  // namespace tw

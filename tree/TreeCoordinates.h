@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace tw {
 
 // The chart's plane: both axes run from 0 to MaxLongCoord long units.
@@ -36,6 +38,19 @@ struct TreeView {
     // right or down that the window would leave it.
     void calcWindowSize();
 };
+
+// Moves one origin coordinate by delta long units, keeping the window on the
+// plane; true when it moved (scrolling stops at the edges).
+bool ChangeWindowOrigin(qint64 delta, qint64& coordinate, int extentPixels, float zoomFactor);
+
+// A segment clipped to the visible window (both in long units), so that
+// coordinates near the plane's far edge never reach the pixel routines;
+// nothing when it lies wholly outside.
+struct LongSegment {
+    qint64 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const LongSegment&) const = default;
+};
+std::optional<LongSegment> clipToWindow(LongSegment segment, qint64 left, qint64 top, qint64 right, qint64 bottom);
 
 // The five parts of a family rectangle's text "F##S==F##S!!Y": husband's
 // first names and surname, wife's first names and surname, year. A missing

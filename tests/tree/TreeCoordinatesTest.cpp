@@ -57,3 +57,36 @@ TEST(TreeCoordinates, FamilyRectangleTextSplitsAtItsMarks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TreeCoordinates, ScrollingStopsAtTheEdgesOfThePlane)
+{
+    qint64 x = 30;
+    EXPECT_TRUE(ChangeWindowOrigin(-40, x, 800, 1.0f));
+    EXPECT_EQ(x, 0);
+    EXPECT_FALSE(ChangeWindowOrigin(-10, x, 800, 1.0f));
+    x = MaxLongCoord - 1700;
+    EXPECT_TRUE(ChangeWindowOrigin(500, x, 800, 2.0f));
+    EXPECT_EQ(x, MaxLongCoord - 1600);
+    EXPECT_FALSE(ChangeWindowOrigin(500, x, 800, 2.0f));
+}
+
+TEST(TreeCoordinates, LinesAreClippedToTheWindow)
+{
+    const struct {
+        LongSegment in;
+        std::optional<LongSegment> out;
+    } cases[] = {
+        {{10, 10, 20, 20}, LongSegment{10, 10, 20, 20}},             // inside
+        {{-100, 50, 200, 50}, LongSegment{0, 50, 100, 50}},          // across, horizontal
+        {{50, -50, 50, MaxLongCoord}, LongSegment{50, 0, 50, 100}},  // from far below the plane's end
+        {{-10, -10, -5, 200}, std::nullopt},                         // wholly left
+        {{-50, 50, 50, -50}, LongSegment{0, 0, 0, 0}},               // touches a corner
+        {{110, 50, 150, 50}, std::nullopt},                          // wholly right
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clipToWindow(c.in, 0, 0, 100, 100), c.out) << c.in.x1 << "," << c.in.y1;
+}
+
+}  // namespace
