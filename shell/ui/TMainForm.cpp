@@ -11,11 +11,14 @@
 #include "TErrorHelpForm.h"
 #include "TPhoneticsForm.h"
 #include "TPrefsForm.h"
+#include "TreeModel.h"
 #include "TStatusForm.h"
+#include "TTreeArea.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -58,10 +61,12 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
     setWindowTitle(QStringLiteral("Tarwell Pro V3"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("DatabaseStatusLabel"));
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setWordWrap(true);
-    setCentralWidget(m_status);
-    statusBar();
+    statusBar()->addWidget(m_status, 1);
+    m_treeModel = std::make_unique<TreeModel>();
+    m_treeArea = new TTreeArea(this);
+    setCentralWidget(m_treeArea);
+    connect(m_treeArea, &TTreeArea::zoomChanged, this,
+            [this](const QString& zoom) { statusBar()->showMessage(QStringLiteral(" Zoom: ") + zoom + u'%'); });
     m_phonetics = new TPhoneticsForm(this);
     m_statusForm = new TStatusForm(this);
     m_ownPrompts = std::make_unique<MessageBoxPrompts>(this);
@@ -172,14 +177,58 @@ bool TMainForm::runStartup()
     menuBar()->setEnabled(true);
     refreshDatabaseMenu();
     updateMainCaption();
+    rebuildTreeArea();
     return true;
+}
+
+void TMainForm::rebuildTreeArea()
+{
+    db::Database* db = m_session ? m_session->database() : nullptr;
+    if (!db)
+        return;
+    const FontSpec spec = m_preferences.font(SettingKey::FontTreeArea);
+    QFont font(spec.name, spec.size > 0 ? spec.size : 8, spec.bold ? QFont::Bold : QFont::Normal, spec.italic);
+    const QFontMetrics metrics(font);
+    FamRectStyle style;
+    style.fullNames = m_preferences.flag(SettingKey::FamRectFullNames);
+    style.marriageYear = m_preferences.flag(SettingKey::FamRectMarriageYear);
+    style.metrics =
+        CalcFamRectAttrs(metrics.height(), metrics.height(), metrics.horizontalAdvance(QStringLiteral("Wm. 8888W")),
+                         style.fullNames, style.marriageYear);
+    style.textWidth = [metrics](const QString& text) {
+        return metrics.horizontalAdvance(text);
+    };
+    style.phrases = m_regional.phrases();
+    if (Status s = m_treeModel->createAllFamRects(*db, style, m_statusForm); !s)
+        m_prompts->tell(s.message(), MessageKind::Error);
+    else if (Status l = m_treeModel->createAllBlobLinks(*db); !l)
+        m_prompts->tell(l.message(), MessageKind::Error);
+    auto colour = [this](SettingKey key) {
+        const Rgb c = m_preferences.colour(key);
+        return QColor(c.r, c.g, c.b);
+    };
+    TreeAreaColours colours;
+    colours.background = colour(SettingKey::ColourTreeArea);
+    colours.famRect = colour(SettingKey::ColourFamRect);
+    colours.highlighted = colour(SettingKey::ColourFamHiLite);
+    colours.border = colour(SettingKey::ColourFamRectLine);
+    colours.male = colour(SettingKey::ColourMale);
+    colours.female = colour(SettingKey::ColourFemale);
+    colours.text = QColor(spec.colour.r, spec.colour.g, spec.colour.b);
+    colours.contrast = m_preferences.integer(SettingKey::LayerContrast);
+    m_treeArea->setFont(font);
+    m_treeArea->setColours(colours);
+    m_treeArea->setModel(m_treeModel.get(), style);
+    m_treeArea->setOrigin(StartOrigin, StartOrigin);
 }
 
 bool TMainForm::openDatabaseByFolder(const QString& folder)
 {
+    m_treeArea->setModel(nullptr, {});
     const bool ok = m_session->openDatabaseByFolder(folder);
     refreshDatabaseMenu();
     updateMainCaption();
+    rebuildTreeArea();
     return ok;
 }
 
@@ -331,6 +380,8 @@ void TMainForm::editPreferences()
         };
     }
     askPrefsFollowUps(*changes, *m_prompts, actions);
+    if (changes->familyRectanglesChanged || changes->appearanceChanged)
+        rebuildTreeArea();
 }
 
 void TMainForm::updateMainCaption()

@@ -16,6 +16,8 @@ class QMenu;
 namespace tw {
 
 class TPhoneticsForm;
+class TTreeArea;
+class TreeModel;
 class TStatusForm;
 
 // The main window: places itself as it was left, chooses and opens the
@@ -38,6 +40,7 @@ public:
     DatabaseSession& session() { return *m_session; }
     Preferences& preferences() { return m_preferences; }
     TPhoneticsForm* phoneticsForm() const { return m_phonetics; }
+    TTreeArea* treeArea() const { return m_treeArea; }
 
     // Tests answer the questions and choose databases themselves.
     void setPrompts(UserPrompts* prompts);
@@ -60,6 +63,8 @@ private:
     void newDatabase();
     void openDatabase();
     void editPreferences();
+    // The chart of the open database, drawn in the preferences' fonts and colours.
+    void rebuildTreeArea();
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
@@ -74,6 +79,8 @@ private:
     std::unique_ptr<DatabaseSession> m_session;
 
     QLabel* m_status = nullptr;
+    TTreeArea* m_treeArea = nullptr;
+    std::unique_ptr<TreeModel> m_treeModel;
     QMenu* m_databaseMenu = nullptr;
     TPhoneticsForm* m_phonetics = nullptr;  // made once, shown when asked for
     TStatusForm* m_statusForm = nullptr;

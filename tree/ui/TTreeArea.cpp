@@ -1,0 +1,328 @@
+#include "TTreeArea.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace tw {
+
+namespace {
+
+QColor toQColor(Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+Rgb toRgb(const QColor& c)
+{
+    return Rgb{quint8(c.red()), quint8(c.green()), quint8(c.blue())};
+}
+
+}  // namespace
+
+TTreeArea::TTreeArea(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TreeArea"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_font = QFont(QStringLiteral("Arial"), 8, QFont::Bold);
+}
+
+void TTreeArea::setModel(const TreeModel* model, const FamRectStyle& style)
+{
+    m_model = model;
+    m_style = style;
+    update();
+}
+
+void TTreeArea::setColours(const TreeAreaColours& colours)
+{
+    m_colours = colours;
+    update();
+}
+
+void TTreeArea::setFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void TTreeArea::setLayerFilter(int filter)
+{
+    m_layerFilter = filter;
+    update();
+}
+
+QString TTreeArea::zoomText() const
+{
+    const double percent = 100.0 / double(m_view.zoomFactor);
+    return std::abs(percent - std::round(percent)) < 0.0005 ? QString::number(qint64(std::round(percent)))
+                                                            : QString::number(percent, 'f', 3);
+}
+
+void TTreeArea::setZoomPercent(const QString& percent)
+{
+    const std::optional<float> factor = zoomFactorFromPercent(percent);
+    if (!factor)
+        return;
+    // Zoom about the centre of the view.
+    const qint64 centreX = m_view.originX + (m_view.visibleRight() - m_view.originX) / 2;
+    const qint64 centreY = m_view.originY + (m_view.visibleBottom() - m_view.originY) / 2;
+    m_view.zoomFactor = *factor;
+    m_view.calcWindowSize();
+    m_view.originX = centreX - (m_view.visibleRight() - m_view.originX) / 2;
+    m_view.originY = centreY - (m_view.visibleBottom() - m_view.originY) / 2;
+    m_view.calcWindowSize();
+    emit zoomChanged(zoomText());
+    update();
+}
+
+void TTreeArea::zoom(bool in)
+{
+    if (const std::optional<QString> next = GetNextZoomPercent(in, m_view.zoomFactor))
+        setZoomPercent(*next);
+}
+
+void TTreeArea::setOrigin(qint64 x, qint64 y)
+{
+    m_view.originX = x;
+    m_view.originY = y;
+    m_view.calcWindowSize();
+    update();
+}
+
+void TTreeArea::scrollBy(qint64 dx, qint64 dy)
+{
+    bool moved = ChangeWindowOrigin(dx, m_view.originX, width(), m_view.zoomFactor);
+    moved = ChangeWindowOrigin(dy, m_view.originY, height(), m_view.zoomFactor) || moved;
+    if (moved)
+        update();
+}
+
+void TTreeArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_view.clientSize = size();
+    m_view.calcWindowSize();
+}
+
+void TTreeArea::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y();
+    if (steps > 0 && m_view.zoomFactor > 1.0f)
+        zoom(true);
+    else if (steps < 0)
+        zoom(false);
+    event->accept();
+}
+
+void TTreeArea::keyPressEvent(QKeyEvent* event)
+{
+    const qint64 step =
+        roundHalfAway(((event->modifiers() & Qt::ControlModifier) ? 40 : 10) * double(m_view.zoomFactor));
+    switch (event->key()) {
+    case Qt::Key_Left:
+        scrollBy(-step, 0);
+        break;
+    case Qt::Key_Right:
+        scrollBy(step, 0);
+        break;
+    case Qt::Key_Up:
+        scrollBy(0, -step);
+        break;
+    case Qt::Key_Down:
+        scrollBy(0, step);
+        break;
+    case Qt::Key_Plus:
+        zoom(true);
+        break;
+    case Qt::Key_Minus:
+        zoom(false);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TTreeArea::mousePressEvent(QMouseEvent* event)
+{
+    // The middle button: normal view centred on the pressed point.
+    if (event->button() == Qt::MiddleButton) {
+        const TreeView::LongPoint at =
+            m_view.screenToLong(event->position().toPoint().x(), event->position().toPoint().y());
+        m_view.zoomFactor = 1.0f;
+        m_view.clientSize = size();
+        m_view.originX = at.x - width() / 2;
+        m_view.originY = at.y - height() / 2;
+        m_view.calcWindowSize();
+        emit zoomChanged(zoomText());
+        update();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TTreeArea::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    render(painter, event->rect());
+}
+
+void TTreeArea::render(QPainter& painter, const QRect& clip) const
+{
+    painter.fillRect(clip, m_colours.background);
+    if (!m_model)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, m_view.zoomFactor <= 2.0f);
+    if (m_layerFilter != 0)
+        drawPass(painter, clip, DrawPass::Greyed);
+    drawPass(painter, clip, DrawPass::Active);
+}
+
+void TTreeArea::drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool solid) const
+{
+    const std::optional<LongSegment> seg =
+        clipToWindow({x1, y1, x2, y2}, m_view.originX, m_view.originY, m_view.visibleRight(), m_view.visibleBottom());
+    if (!seg)
+        return;
+    QPen pen = painter.pen();
+    if (solid) {
+        pen.setStyle(Qt::SolidLine);
+    } else {
+        // Dashes of a fixed length on screen: period 25 at 100 %, at least 7 pixels.
+        const double period = std::max<double>(roundHalfAway(25.0 / double(m_view.zoomFactor)), 7);
+        const double dash = double(roundHalfAway(period * 0.64));
+        const double width = std::max(pen.widthF(), 1.0);
+        pen.setDashPattern({dash / width, (period - dash) / width});
+    }
+    painter.setPen(pen);
+    painter.drawLine(m_view.longToScreen(seg->x1, seg->y1), m_view.longToScreen(seg->x2, seg->y2));
+}
+
+void TTreeArea::drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const
+{
+    // A 7 x 9 person: head and body; the man squarer, the woman with a skirt.
+    const double s = 1.0 / double(m_view.zoomFactor);
+    const QRectF box(x, y, 7 * s, 9 * s);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRect(box);
+    painter.setBrush(body);
+    painter.drawEllipse(QRectF(x + 2 * s, y, 3 * s, 3 * s));
+    if (male) {
+        painter.drawRect(QRectF(x + 1 * s, y + 3 * s, 5 * s, 4 * s));
+        painter.drawRect(QRectF(x + 1.5 * s, y + 7 * s, 1.5 * s, 2 * s));
+        painter.drawRect(QRectF(x + 4 * s, y + 7 * s, 1.5 * s, 2 * s));
+    } else {
+        painter.drawPolygon(QPolygonF({QPointF(x + 2 * s, y + 3 * s), QPointF(x + 5 * s, y + 3 * s),
+                                       QPointF(x + 7 * s, y + 9 * s), QPointF(x, y + 9 * s)}));
+    }
+    painter.restore();
+}
+
+void TTreeArea::centreText(QPainter& painter, qint64 left, qint64 right, qint64 top, const QString& text) const
+{
+    const QPoint at = m_view.longToScreen(left, top);
+    const int textWidth = painter.fontMetrics().horizontalAdvance(text);
+    const int x = at.x() + int(roundHalfAway((double(right - left) / double(m_view.zoomFactor) - textWidth) / 2));
+    painter.drawText(QPoint(x, at.y() + painter.fontMetrics().ascent()), text);
+}
+
+void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) const
+{
+    const bool greyed = pass == DrawPass::Greyed;
+    const Rgb background = toRgb(m_colours.background);
+    auto shade = [&](const QColor& c) {
+        return greyed ? toQColor(GetGreyedColor(toRgb(c), background, m_colours.contrast)) : c;
+    };
+    const double zoom = double(m_view.zoomFactor);
+    QPen pen;
+    pen.setWidth(int(std::max<qint64>(roundHalfAway(2 / zoom), 1)));
+
+    // Links first, so that rectangles cover their ends; only those whose
+    // bounding box meets the window.
+    for (const TBlobLinkRec& link : m_model->blobLinks()) {
+        if (linkPass(m_layerFilter, link.parentLayer, link.marriageLayer) != pass)
+            continue;
+        if (std::max(link.x1, link.x2) < m_view.originX || std::min(link.x1, link.x2) > m_view.visibleRight() ||
+            std::max(link.y1, link.y2) < m_view.originY || std::min(link.y1, link.y2) > m_view.visibleBottom())
+            continue;
+        pen.setColor(shade(link.male ? m_colours.male : m_colours.female));
+        painter.setPen(pen);
+        if (link.childDefinite == link.spouseDefinite) {
+            drawLine(painter, link.x1, link.y1, link.x2, link.y2, link.childDefinite);
+        } else {
+            drawLine(painter, link.x1, link.y1, link.midX, link.midY, link.childDefinite);
+            drawLine(painter, link.midX, link.midY, link.x2, link.y2, link.spouseDefinite);
+        }
+    }
+
+    QFont font = m_font;
+    font.setPixelSize(std::max(1, int(roundHalfAway(m_style.metrics.fontHeight / zoom))));
+    painter.setFont(font);
+    const double corner = double(roundHalfAway(10 / zoom));
+    const qint64 clipLeft = m_view.screenToLong(clip.left(), 0).x;
+    const int first = m_model->getFirstVisibleFamRect(clipLeft);
+    if (first < 0)
+        return;
+    const auto& rects = m_model->famRects();
+    for (size_t i = size_t(first); i < rects.size(); ++i) {
+        const TFamRect& r = rects[i];
+        if (r.left > m_view.visibleRight() || r.bottom < m_view.originY || r.top > m_view.visibleBottom())
+            continue;
+        if (familyPass(m_layerFilter, r.layer) != pass)
+            continue;
+        const QPoint topLeft = m_view.longToScreen(r.left, r.top);
+        const QPoint bottomRight = m_view.longToScreen(r.right, r.bottom);
+        const QRect box(topLeft, bottomRight);
+        const QColor fill = shade(r.selected ? m_colours.highlighted : m_colours.famRect);
+        if (!greyed && m_layerFilter != 0 && zoom <= 5) {
+            const int offset = int(roundHalfAway(2 / zoom));
+            const QColor shadow = toQColor(CalcShadowColor(background));
+            painter.setPen(shadow);
+            painter.setBrush(shadow);
+            painter.drawRoundedRect(box.translated(offset, offset), corner / 2, corner / 2);
+        }
+        painter.setPen(QPen(shade(m_colours.border), 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, corner / 2, corner / 2);
+        if (zoom > 2)
+            continue;  // names and icons only from 50 %
+        painter.setPen(shade(m_colours.text));
+        centreText(painter, r.left, r.right, r.top + 1, QStringLiteral("F%1").arg(r.code));
+        const FamRectNameParts parts = ExtractFamRectName(r.name);
+        const int line = m_style.metrics.lineHeight;
+        if (m_style.fullNames) {
+            const qint64 half = (r.right - r.left) / 2;
+            centreText(painter, r.left, r.left + half, r.top + line + 1, parts.husbandFirstnames);
+            centreText(painter, r.left, r.left + half, r.top + 2 * line + 1, parts.husbandSurname);
+            centreText(painter, r.left + half, r.right, r.top + line + 1, parts.wifeFirstnames);
+            centreText(painter, r.left + half, r.right, r.top + 2 * line + 1, parts.wifeSurname);
+        } else {
+            centreText(painter, r.left, r.right, r.top + line + 1,
+                       parts.husbandSurname + u' ' + m_style.phrases.phrase(phrase::SpouseJoin) + u' ' +
+                           parts.wifeSurname);
+        }
+        if (m_style.marriageYear && !parts.year.isEmpty())
+            centreText(painter, r.left, r.right, r.top + (m_style.fullNames ? 3 : 2) * line + 1,
+                       m_style.phrases.phrase(phrase::Married) + u' ' + parts.year);
+        const int iconHeight = int(roundHalfAway(9 / zoom));
+        if (r.husbandCode > 0)
+            drawIcon(painter, m_view.longToScreen(r.left + r.husbandX, 0).x(), box.top() + 1, true,
+                     shade(m_colours.male), fill);
+        if (r.wifeCode > 0)
+            drawIcon(painter, m_view.longToScreen(r.left + r.wifeX, 0).x(), box.top() + 1, false,
+                     shade(m_colours.female), fill);
+        for (const TChildRec& child : r.children)
+            drawIcon(painter, m_view.longToScreen(r.left + child.x, 0).x(), box.bottom() - iconHeight - 1, child.male,
+                     shade(child.male ? m_colours.male : m_colours.female), fill);
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "TreeModel.h"
+#include "TreeZoom.h"
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+namespace tw {
+
+// The colours the chart is drawn in (from the preferences).
+struct TreeAreaColours {
+    QColor background{186, 198, 224};
+    QColor famRect{211, 213, 254};
+    QColor highlighted{250, 252, 182};
+    QColor border{0, 0, 0};
+    QColor male{36, 36, 255};
+    QColor female{237, 101, 158};
+    QColor text{0, 0, 0};
+    int contrast = 24;
+};
+
+// The chart: every family rectangle with its names and person icons, and
+// the lines that join a person's child icon to the same person's spouse
+// icon; scrolled with the arrow keys (Ctrl for bigger steps) and zoomed with
+// the wheel through the zoom ladder.
+class TTreeArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTreeArea(QWidget* parent = nullptr);
+
+    void setModel(const TreeModel* model, const FamRectStyle& style);
+    void setColours(const TreeAreaColours& colours);
+    void setFont(const QFont& font);
+    void setLayerFilter(int filter);
+
+    TreeView& view() { return m_view; }
+    const TreeView& view() const { return m_view; }
+    void setZoomPercent(const QString& percent);
+    QString zoomText() const;
+    void zoom(bool in);
+    // Shows the given long point at the top left (kept on the plane).
+    void setOrigin(qint64 x, qint64 y);
+
+    // Paints the chart into any paint device (the widget, or an image).
+    void render(QPainter& painter, const QRect& clip) const;
+
+signals:
+    void zoomChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void drawPass(QPainter& painter, const QRect& clip, DrawPass pass) const;
+    void drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool solid) const;
+    void drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const;
+    void centreText(QPainter& painter, qint64 left, qint64 right, qint64 top, const QString& text) const;
+    void scrollBy(qint64 dx, qint64 dy);
+
+    const TreeModel* m_model = nullptr;
+    FamRectStyle m_style;
+    TreeAreaColours m_colours;
+    QFont m_font;
+    TreeView m_view;
+    int m_layerFilter = 0;
+};
+
+}  // namespace tw
