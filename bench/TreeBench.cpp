@@ -59,3 +59,41 @@ void TreeBuildModel(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(TreeBuildModel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#include "TTreeArea.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// One full repaint of a 1920 x 1080 area into an image.
+void TreeRepaint(benchmark::State& state)
+{
+    db::Database& db = treeDatabase();
+    FamRectStyle style;
+    style.metrics = CalcFamRectAttrs(13, 13, 60, false, false);
+    style.textWidth = [](const QString& text) {
+        return int(text.size()) * 6;
+    };
+    static TreeModel model;
+    if (model.famRects().empty() && (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok()))
+        state.SkipWithError("build failed");
+    TTreeArea area;
+    area.setModel(&model, style);
+    area.resize(1920, 1080);
+    area.view().clientSize = QSize(1920, 1080);
+    area.view().zoomFactor = float(state.range(0)) / 100.0f;  // range: long units per pixel x 100
+    area.setOrigin(StartOrigin, StartOrigin);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        area.render(painter, image.rect());
+    }
+    state.counters["zoom%"] = 10000.0 / double(state.range(0));
+}
+
+}  // namespace
+
+// 100 %, and zoomed out until the whole generated chart is in view.
+BENCHMARK(TreeRepaint)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
