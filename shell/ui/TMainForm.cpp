@@ -186,8 +186,8 @@ void TMainForm::rebuildTreeArea()
     db::Database* db = m_session ? m_session->database() : nullptr;
     if (!db)
         return;
-    const FontSpec spec = m_preferences.font(SettingKey::FontTreeArea);
-    QFont font(spec.name, spec.size > 0 ? spec.size : 8, spec.bold ? QFont::Bold : QFont::Normal, spec.italic);
+    const FontSpec fontSettings = m_preferences.font(SettingKey::FontTreeArea);
+    const QFont font = toQFont(fontSettings);
     const QFontMetrics metrics(font);
     FamRectStyle style;
     style.fullNames = m_preferences.flag(SettingKey::FamRectFullNames);
@@ -204,8 +204,7 @@ void TMainForm::rebuildTreeArea()
     else if (Status l = m_treeModel->createAllBlobLinks(*db); !l)
         m_prompts->tell(l.message(), MessageKind::Error);
     auto colour = [this](SettingKey key) {
-        const Rgb c = m_preferences.colour(key);
-        return QColor(c.r, c.g, c.b);
+        return toQColor(m_preferences.colour(key));
     };
     TreeAreaColours colours;
     colours.background = colour(SettingKey::ColourTreeArea);
@@ -214,7 +213,7 @@ void TMainForm::rebuildTreeArea()
     colours.border = colour(SettingKey::ColourFamRectLine);
     colours.male = colour(SettingKey::ColourMale);
     colours.female = colour(SettingKey::ColourFemale);
-    colours.text = QColor(spec.colour.r, spec.colour.g, spec.colour.b);
+    colours.text = toQColor(fontSettings.colour);
     colours.contrast = m_preferences.integer(SettingKey::LayerContrast);
     m_treeArea->setFont(font);
     m_treeArea->setColours(colours);

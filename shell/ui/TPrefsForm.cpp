@@ -4,6 +4,7 @@
 #include "DateConfigSettings.h"
 #include "IniFile.h"
 #include "ReportPhrases.h"
+#include "ScreenEnvironment.h"
 #include "TSelectFolderForm.h"
 
 #include <QApplication>
@@ -64,18 +65,6 @@ QColor toColor(Rgb c)
 Rgb toRgb(const QColor& c)
 {
     return Rgb{quint8(c.red()), quint8(c.green()), quint8(c.blue())};
-}
-
-QFont toFont(const FontSpec& fontSpec)
-{
-    QFont font(fontSpec.name);
-    if (fontSpec.size > 0)
-        font.setPointSize(fontSpec.size);
-    font.setBold(fontSpec.bold);
-    font.setItalic(fontSpec.italic);
-    font.setUnderline(fontSpec.underline);
-    font.setStrikeOut(fontSpec.strikeout);
-    return font;
 }
 
 // Colour and character set are not the font dialog's business: they stay.
@@ -492,7 +481,7 @@ void TPrefsForm::refreshFontSample()
 {
     const int row = std::max(m_fontList->currentRow(), 0);
     const FontSpec& fontSpec = m_fonts[size_t(row)];
-    m_fontSample->setFont(toFont(fontSpec));
+    m_fontSample->setFont(toQFont(fontSpec));
     m_fontSample->setText(fontText(fontSpec));
     QPalette palette = m_fontSample->palette();
     palette.setColor(QPalette::WindowText, toColor(fontSpec.colour));
@@ -540,10 +529,10 @@ void TPrefsForm::chooseFont()
     const QString caption = m_fontList->item(row)->text();
     std::optional<QFont> chosen;
     if (m_choosers.font) {
-        chosen = m_choosers.font(toFont(fontSpec), caption);
+        chosen = m_choosers.font(toQFont(fontSpec), caption);
     } else {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, toFont(fontSpec), this, caption);
+        const QFont font = QFontDialog::getFont(&ok, toQFont(fontSpec), this, caption);
         if (ok)
             chosen = font;
     }
