@@ -57,11 +57,6 @@ private:
     bool m_old;
 };
 
-QColor toColor(Rgb c)
-{
-    return QColor(c.r, c.g, c.b);
-}
-
 Rgb toRgb(const QColor& c)
 {
     return Rgb{quint8(c.red()), quint8(c.green()), quint8(c.blue())};
@@ -91,7 +86,7 @@ QString fontText(const FontSpec& fontSpec)
 QIcon swatch(Rgb colour, int size)
 {
     QPixmap pixmap(size, size);
-    pixmap.fill(toColor(colour));
+    pixmap.fill(toQColor(colour));
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, size - 1, size - 1);
@@ -484,7 +479,7 @@ void TPrefsForm::refreshFontSample()
     m_fontSample->setFont(toQFont(fontSpec));
     m_fontSample->setText(fontText(fontSpec));
     QPalette palette = m_fontSample->palette();
-    palette.setColor(QPalette::WindowText, toColor(fontSpec.colour));
+    palette.setColor(QPalette::WindowText, toQColor(fontSpec.colour));
     m_fontSample->setPalette(palette);
 }
 
@@ -500,7 +495,7 @@ std::optional<QColor> TPrefsForm::pickColour(const QColor& initial, const QStrin
     const auto offered = offer.offeredCustomColours();
     for (int i = 0; i < Preferences::kCustomColourCount; ++i)
         if (const std::optional<Rgb> c = Preferences::parseCustomColour(offered[size_t(i)]))
-            QColorDialog::setCustomColor(i, toColor(*c));
+            QColorDialog::setCustomColor(i, toQColor(*c));
     const QColor chosen = QColorDialog::getColor(initial, this, caption);
     for (int i = 0; i < Preferences::kCustomColourCount; ++i)
         m_customColours[size_t(i)] = Preferences::customColourText(toRgb(QColorDialog::customColor(i)));
@@ -514,7 +509,7 @@ void TPrefsForm::chooseColour()
     const int row = m_colourList->currentRow();
     if (row < 0)
         return;
-    if (const std::optional<QColor> c = pickColour(toColor(m_colours[size_t(row)]), m_colourList->item(row)->text())) {
+    if (const std::optional<QColor> c = pickColour(toQColor(m_colours[size_t(row)]), m_colourList->item(row)->text())) {
         m_colours[size_t(row)] = toRgb(*c);
         refreshColours();
     }
@@ -548,7 +543,7 @@ void TPrefsForm::chooseFontColour()
     if (row < 0)
         return;
     if (const std::optional<QColor> c =
-            pickColour(toColor(m_fonts[size_t(row)].colour), m_fontList->item(row)->text())) {
+            pickColour(toQColor(m_fonts[size_t(row)].colour), m_fontList->item(row)->text())) {
         m_fonts[size_t(row)].colour = toRgb(*c);
         refreshFontSample();
     }
