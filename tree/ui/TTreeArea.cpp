@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -178,7 +179,8 @@ void TTreeArea::render(QPainter& painter, const QRect& clip) const
     painter.fillRect(clip, m_colours.background);
     if (!m_model)
         return;
-    painter.setRenderHint(QPainter::Antialiasing, m_view.zoomFactor <= 2.0f);
+    // Rectangles and lines on whole pixels need no antialiasing, which would
+    // cost most of the repaint.
     if (m_layerFilter != 0)
         drawPass(painter, clip, DrawPass::Greyed);
     drawPass(painter, clip, DrawPass::Active);
@@ -206,24 +208,34 @@ void TTreeArea::drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qin
 
 void TTreeArea::drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const
 {
-    // A 7 x 9 person: head and body; the man squarer, the woman with a skirt.
-    const double s = 1.0 / double(m_view.zoomFactor);
-    const QRectF box(x, y, 7 * s, 9 * s);
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(background);
-    painter.drawRect(box);
-    painter.setBrush(body);
-    painter.drawEllipse(QRectF(x + 2 * s, y, 3 * s, 3 * s));
-    if (male) {
-        painter.drawRect(QRectF(x + 1 * s, y + 3 * s, 5 * s, 4 * s));
-        painter.drawRect(QRectF(x + 1.5 * s, y + 7 * s, 1.5 * s, 2 * s));
-        painter.drawRect(QRectF(x + 4 * s, y + 7 * s, 1.5 * s, 2 * s));
-    } else {
-        painter.drawPolygon(QPolygonF({QPointF(x + 2 * s, y + 3 * s), QPointF(x + 5 * s, y + 3 * s),
-                                       QPointF(x + 7 * s, y + 9 * s), QPointF(x, y + 9 * s)}));
+    // Drawn once per size and colour pair, then stamped: an icon per child of
+    // every visible family would otherwise cost most of the repaint.
+    const int w = std::max(1, int(roundHalfAway(7 / double(m_view.zoomFactor))));
+    const int h = std::max(1, int(roundHalfAway(9 / double(m_view.zoomFactor))));
+    const QString key = QStringLiteral("%1:%2:%3:%4:%5").arg(male).arg(w).arg(h).arg(body.rgb()).arg(background.rgb());
+    auto it = m_icons.constFind(key);
+    if (it == m_icons.constEnd()) {
+        QPixmap icon(w, h);
+        icon.fill(background);
+        QPainter p(&icon);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(body);
+        p.scale(w / 7.0, h / 9.0);
+        p.drawEllipse(QRectF(2, 0, 3, 3));
+        if (male) {
+            // A man: a square body on two legs.
+            p.drawRect(QRectF(1, 3, 5, 4));
+            p.drawRect(QRectF(1.5, 7, 1.5, 2));
+            p.drawRect(QRectF(4, 7, 1.5, 2));
+        } else {
+            // A woman: a skirt.
+            p.drawPolygon(QPolygonF({QPointF(2, 3), QPointF(5, 3), QPointF(7, 9), QPointF(0, 9)}));
+        }
+        p.end();
+        it = m_icons.insert(key, icon);
     }
-    painter.restore();
+    painter.drawPixmap(x, y, *it);
 }
 
 void TTreeArea::centreText(QPainter& painter, qint64 left, qint64 right, qint64 top, const QString& text) const

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 namespace tw {
@@ -69,6 +71,7 @@ private:
     QFont m_font;
     TreeView m_view;
     int m_layerFilter = 0;
+    mutable QHash<QString, QPixmap> m_icons;  // by sex, size and colours
 };
 
 }  // namespace tw
