@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace tw {
 
@@ -9,49 +10,39 @@ namespace {
 
 // ---- messages --------------------------------------------------------------
 
-QString msgRequired()
+enum class Msg {
+    Required,
+    PhraseEmpty,
+    Invalid,
+    NothingBetween,
+    FormatInvalid,
+    YearMissing,
+    YearInvalid,
+    MonthInvalid,
+    DayInvalid,
+    InGap,
+    Error
+};
+
+// The texts the user sees, as static data: a failed parse allocates nothing.
+QString message(Msg m)
 {
-    return QStringLiteral("Date entry required");
-}
-QString msgPhraseEmpty()
-{
-    return QStringLiteral("Date phrase empty");
-}
-QString msgInvalid()
-{
-    return QStringLiteral("Invalid date");
-}
-QString msgNothingBetween()
-{
-    return QStringLiteral("Nothing between separators");
-}
-QString msgFormatInvalid()
-{
-    return QStringLiteral("Date format invalid");
-}
-QString msgYearMissing()
-{
-    return QStringLiteral("Year missing");
-}
-QString msgYearInvalid()
-{
-    return QStringLiteral("Year invalid");
-}
-QString msgMonthInvalid()
-{
-    return QStringLiteral("Month invalid");
-}
-QString msgDayInvalid()
-{
-    return QStringLiteral("Day invalid");
-}
-QString msgInGap()
-{
-    return QStringLiteral("Date does not exist. It is between the Julian/Gregorian calendar change");
-}
-QString msgError()
-{
-    return QStringLiteral("**Error");
+    static constexpr const char16_t* texts[] = {
+        u"Date entry required",
+        u"Date phrase empty",
+        u"Invalid date",
+        u"Nothing between separators",
+        u"Date format invalid",
+        u"Year missing",
+        u"Year invalid",
+        u"Month invalid",
+        u"Day invalid",
+        u"Date does not exist. It is between the Julian/Gregorian calendar change",
+        u"**Error",
+    };
+    const char16_t* text = texts[int(m)];
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                qsizetype(std::char_traits<char16_t>::length(text)));
 }
 
 // ---- calendar arithmetic -----------------------------------------------------
@@ -280,7 +271,7 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
     text = trimmed(text);
     if (text.isEmpty()) {
         if (required)
-            return failure(msgRequired());
+            return failure(message(Msg::Required));
         DateParse empty;
         empty.ok = true;
         return empty;
@@ -291,7 +282,7 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
     if (text[0] == u'\'') {
         const QStringView phrase = text.sliced(1);
         if (phrase.isEmpty())
-            return failure(msgPhraseEmpty());
+            return failure(message(Msg::PhraseEmpty));
         date.setPhrase(phrase);
         date.dayNumber = TGenDate::PhraseDayNumber;
         result.ok = true;
@@ -322,7 +313,7 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
         }
     }
     if (text.isEmpty())
-        return failure(msgInvalid());
+        return failure(message(Msg::Invalid));
 
     const QChar sep = input.separator;
     std::array<qsizetype, 3> at{};
@@ -337,7 +328,7 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
     if (separators >= 3)
         return failure(QStringLiteral("Too many \"") + sep + QStringLiteral("\" separators"));
     if (text[0] == sep || (separators == 2 && (at[1] == at[0] + 1 || at[1] == text.size() - 1)))
-        return failure(msgNothingBetween());
+        return failure(message(Msg::NothingBetween));
 
     std::array<QStringView, 3> parts;
     int count = 0;
@@ -349,7 +340,7 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
     parts[size_t(count++)] = text.sliced(start);
 
     if (input.format < 0 || input.format >= InputFormatCount)
-        return failure(msgFormatInvalid());
+        return failure(message(Msg::FormatInvalid));
     const bool monthByName = input.format == 1 || input.format == 3 || input.format == 5;
     QStringView dayPart, monthPart, yearPart;
     bool hasDay = false, hasMonth = false;
@@ -373,7 +364,7 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
     if (hasDay && !onlyQuestionMarks(dayPart)) {
         const std::optional<int> d = wholeNumber(dayPart);
         if (!d)
-            return failure(msgInvalid());
+            return failure(message(Msg::Invalid));
         day = *d;
         date.dayUnknown = false;
     }
@@ -383,31 +374,31 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
         } else {
             const std::optional<int> m = wholeNumber(monthPart);
             if (!m)
-                return failure(msgInvalid());
+                return failure(message(Msg::Invalid));
             month = *m;
         }
         date.monthUnknown = false;
     }
     const std::optional<int> year = wholeNumber(yearPart);
     if (!year)
-        return failure(msgInvalid());
+        return failure(message(Msg::Invalid));
     date.yearUnknown = false;
 
     if (date.yearUnknown)
-        return failure(msgYearMissing());
+        return failure(message(Msg::YearMissing));
     if (*year < 1 || *year > 9999)
-        return failure(msgYearInvalid());
+        return failure(message(Msg::YearInvalid));
     if (month < 1 || month > 12)
-        return failure(msgMonthInvalid());
+        return failure(message(Msg::MonthInvalid));
     if (day < 1 || day > 31)
-        return failure(msgDayInvalid());
+        return failure(message(Msg::DayInvalid));
 
     const Counts counts = countsOf(*year, month, day, bc);
     const bool julian = counts.gregorian < rules.calendar.firstGregorian;
     if (day > monthLength(*year, month, bc, julian))
-        return failure(msgDayInvalid());
+        return failure(message(Msg::DayInvalid));
     if (julian && counts.gregorian > rules.calendar.lastJulian)
-        return failure(msgInGap());
+        return failure(message(Msg::InGap));
     date.dayNumber = (julian ? counts.julian : counts.gregorian) + shiftOf(date.qualifier);
     result.ok = true;
     return result;
@@ -440,10 +431,10 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
         return forEditing ? u'\'' + phrase.toString() : phrase.toString();
     }
     if (date.yearUnknown)
-        return msgError();
+        return message(Msg::Error);
     const std::optional<DateParts> parts = GenDateToParts(date, rules.calendar);
     if (!parts)
-        return msgError();
+        return message(Msg::Error);
 
     const DateNames& names = rules.names;
     const QChar s = output.separator;
