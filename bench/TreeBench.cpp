@@ -83,17 +83,30 @@ void TreeRepaint(benchmark::State& state)
     area.setModel(&model, style);
     area.resize(1920, 1080);
     area.view().clientSize = QSize(1920, 1080);
-    area.view().zoomFactor = float(state.range(0)) / 100.0f;  // range: long units per pixel x 100
-    area.setOrigin(StartOrigin, StartOrigin);
+    // The chart's bounding box: 100 % looks at its middle; "fit" shows all of it.
+    qint64 left = MaxLongCoord, top = MaxLongCoord, right = 0, bottom = 0;
+    for (const TFamRect& r : model.famRects()) {
+        left = std::min<qint64>(left, r.left);
+        top = std::min<qint64>(top, r.top);
+        right = std::max<qint64>(right, r.right);
+        bottom = std::max<qint64>(bottom, r.bottom);
+    }
+    if (state.range(0) == 0) {
+        area.view().zoomFactor = float(std::max((right - left) / 1920.0, (bottom - top) / 1080.0)) * 1.01f;
+        area.setOrigin(left, top);
+    } else {
+        area.view().zoomFactor = 1.0f;
+        area.setOrigin((left + right) / 2 - 960, (top + bottom) / 2 - 540);
+    }
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         area.render(painter, image.rect());
     }
-    state.counters["zoom%"] = 10000.0 / double(state.range(0));
+    state.counters["zoom%"] = 100.0 / double(area.view().zoomFactor);
 }
 
 }  // namespace
 
-// 100 %, and zoomed out until the whole generated chart is in view.
-BENCHMARK(TreeRepaint)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 100 % (argument 100), and zoomed out until the whole chart is in view (0).
+BENCHMARK(TreeRepaint)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,9 @@
 #include "Schema.h"
 #include "Transaction.h"
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace tw {
 
@@ -81,6 +83,42 @@ QString dateAround(Random& r, int year)
     return QString::fromUtf16(r.pick(Phrases));
 }
 
+constexpr qint64 ChartOrigin = 1070000000;
+constexpr qint64 SlotWidth = 160;
+
+// Places every family as an arranged chart would: one row per generation,
+// the families of a couple's children side by side below it, and each
+// couple centred over its descendants, so lines stay short as on a real
+// chart. Children's families always have higher codes than their parents'.
+Status layOutFamilies(db::Database& db, const std::vector<qint64>& parentFamily)
+{
+    const size_t n = parentFamily.size();
+    std::vector<qint64> width(n, 0), left(n, 0), nextChild(n, 0);
+    for (size_t i = n; i-- > 0;) {
+        width[i] = std::max<qint64>(width[i], 1);  // holds the children's sum until now
+        if (parentFamily[i] > 0)
+            width[size_t(parentFamily[i] - 1)] += width[i];
+    }
+    db::Query move(db, QStringLiteral("UPDATE Families SET FamRectX = ? WHERE Code = ?"));
+    qint64 founders = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (parentFamily[i] > 0) {
+            qint64& slot = nextChild[size_t(parentFamily[i] - 1)];
+            left[i] = slot;
+            slot += width[i];
+        } else {
+            left[i] = founders;
+            founders += width[i];
+        }
+        nextChild[i] = left[i];
+        move.reset();
+        move.bind(0, ChartOrigin + SlotWidth * left[i] + SlotWidth * (width[i] - 1) / 2).bind(1, qint64(i + 1));
+        if (Status s = move.exec(); !s)
+            return s;
+    }
+    return {};
+}
+
 struct PendingFamily {
     qint64 code;
     int marriageYear;
@@ -129,7 +167,9 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
     ProgressTicker ticker(progress);
     TGenDate stamp = StrToGenDate(u"1 Jan 2020", DateSettings::defaultInput(), false, config.dates.rules).date;
     qint64 nextPerson = 1, nextFamily = 1, nextCitation = 1;
-    QList<qint64> rowWidth;  // families laid out per generation
+    // Each family's parent family (0 for a founding couple), by code - 1:
+    // the chart is laid out from it once everything is written.
+    std::vector<qint64> parentFamily;
 
     auto addPerson = [&](bool male, const QString& surname, int birthYear) -> Result<qint64> {
         const qint64 code = nextPerson++;
@@ -210,7 +250,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         ++tree.links;
         return link.exec();
     };
-    auto addFamily = [&](qint64 husband, qint64 wife, int year, int generation) -> Result<qint64> {
+    auto addFamily = [&](qint64 husband, qint64 wife, int year, int generation, qint64 parent) -> Result<qint64> {
         const qint64 code = nextFamily++;
         if (Status s = addLink("P", husband, code, 1); !s)
             return s.error();
@@ -225,11 +265,9 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
                 return s.error();
             families.field(u"Marriage place").setString(QString::fromUtf16(r.pick(Places)));
         }
-        while (rowWidth.size() <= generation)
-            rowWidth << 0;
-        // Rectangles in rows, one row per generation, near the chart's origin.
-        families.field(u"FamRectX").setInt(1070000000 + 160 * rowWidth[generation]++);
-        families.field(u"FamRectY").setInt(1070000000 + 140 * generation);
+        families.field(u"FamRectX").setInt(ChartOrigin);
+        families.field(u"FamRectY").setInt(ChartOrigin + 140 * generation);
+        parentFamily.push_back(parent);
         if (Status s = SetFamilyDerived(db, families, config); !s)
             return s.error();
         StampChange(families, stamp, false, config.dates);
@@ -249,7 +287,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         Result<qint64> wife = addPerson(false, QString::fromUtf16(r.pick(Surnames)), year - r.between(17, 30));
         if (!wife)
             return wife.error();
-        Result<qint64> family = addFamily(*husband, *wife, year, 0);
+        Result<qint64> family = addFamily(*husband, *wife, year, 0, 0);
         if (!family)
             return family.error();
         pending.push_back({*family, year, 0, surname});
@@ -283,8 +321,9 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
                 Result<qint64> spouse = addPerson(!male, spouseSurname, born + r.between(-5, 5));
                 if (!spouse)
                     return spouse.error();
-                Result<qint64> marriageFamily = male ? addFamily(*child, *spouse, year, family.generation + 1)
-                                                     : addFamily(*spouse, *child, year, family.generation + 1);
+                const int generation = family.generation + 1;
+                Result<qint64> marriageFamily = male ? addFamily(*child, *spouse, year, generation, family.code)
+                                                     : addFamily(*spouse, *child, year, generation, family.code);
                 if (!marriageFamily)
                     return marriageFamily.error();
                 pending.push_back(
@@ -292,6 +331,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             }
         }
     }
+    if (Status s = layOutFamilies(db, parentFamily); !s)
+        return s.error();
     if (Status s = transaction.commit(); !s)
         return s.error();
     if (progress)

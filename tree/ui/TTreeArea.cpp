@@ -206,6 +206,14 @@ void TTreeArea::drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qin
     painter.drawLine(m_view.longToScreen(seg->x1, seg->y1), m_view.longToScreen(seg->x2, seg->y2));
 }
 
+void TTreeArea::addLine(QList<QLine>& batch, qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
+{
+    const std::optional<LongSegment> seg =
+        clipToWindow({x1, y1, x2, y2}, m_view.originX, m_view.originY, m_view.visibleRight(), m_view.visibleBottom());
+    if (seg)
+        batch.append(QLine(m_view.longToScreen(seg->x1, seg->y1), m_view.longToScreen(seg->x2, seg->y2)));
+}
+
 void TTreeArea::drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const
 {
     // Drawn once per size and colour pair, then stamped: an icon per child of
@@ -258,21 +266,42 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
     pen.setWidth(int(std::max<qint64>(roundHalfAway(2 / zoom), 1)));
 
     // Links first, so that rectangles cover their ends; only those whose
-    // bounding box meets the window.
+    // bounding box meets the window. Solid lines are gathered per colour and
+    // drawn in one call each: zoomed out, a whole chart's lines are in view.
+    const QColor male = shade(m_colours.male);
+    const QColor female = shade(m_colours.female);
+    QList<QLine> solid[2];  // female, male
     for (const TBlobLinkRec& link : m_model->blobLinks()) {
         if (linkPass(m_layerFilter, link.parentLayer, link.marriageLayer) != pass)
             continue;
         if (std::max(link.x1, link.x2) < m_view.originX || std::min(link.x1, link.x2) > m_view.visibleRight() ||
             std::max(link.y1, link.y2) < m_view.originY || std::min(link.y1, link.y2) > m_view.visibleBottom())
             continue;
-        pen.setColor(shade(link.male ? m_colours.male : m_colours.female));
+        QList<QLine>& batch = solid[link.male ? 1 : 0];
+        if (link.childDefinite && link.spouseDefinite) {
+            addLine(batch, link.x1, link.y1, link.x2, link.y2);
+            continue;
+        }
+        pen.setColor(link.male ? male : female);
         painter.setPen(pen);
         if (link.childDefinite == link.spouseDefinite) {
-            drawLine(painter, link.x1, link.y1, link.x2, link.y2, link.childDefinite);
-        } else {
-            drawLine(painter, link.x1, link.y1, link.midX, link.midY, link.childDefinite);
-            drawLine(painter, link.midX, link.midY, link.x2, link.y2, link.spouseDefinite);
+            drawLine(painter, link.x1, link.y1, link.x2, link.y2, false);
+            continue;
         }
+        if (link.childDefinite)
+            addLine(batch, link.x1, link.y1, link.midX, link.midY);
+        else
+            drawLine(painter, link.x1, link.y1, link.midX, link.midY, false);
+        if (link.spouseDefinite)
+            addLine(batch, link.midX, link.midY, link.x2, link.y2);
+        else
+            drawLine(painter, link.midX, link.midY, link.x2, link.y2, false);
+    }
+    for (int sex : {0, 1}) {
+        pen.setColor(sex ? male : female);
+        pen.setStyle(Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLines(solid[sex]);
     }
 
     QFont font = m_font;
@@ -284,6 +313,18 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
     if (first < 0)
         return;
     const auto& rects = m_model->famRects();
+    // Below 15 % the corners are gone (and shadows stop at 20 %).
+    const bool square = corner < 2;
+    QList<QRect> boxes;
+    bool batchSelected = false;
+    auto flushBoxes = [&] {
+        if (boxes.isEmpty())
+            return;
+        painter.setPen(QPen(shade(m_colours.border), 1));
+        painter.setBrush(shade(batchSelected ? m_colours.highlighted : m_colours.famRect));
+        painter.drawRects(boxes);
+        boxes.clear();
+    };
     for (size_t i = size_t(first); i < rects.size(); ++i) {
         const TFamRect& r = rects[i];
         if (r.left > m_view.visibleRight() || r.bottom < m_view.originY || r.top > m_view.visibleBottom())
@@ -294,6 +335,15 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
         const QPoint bottomRight = m_view.longToScreen(r.right, r.bottom);
         const QRect box(topLeft, bottomRight);
         const QColor fill = shade(r.selected ? m_colours.highlighted : m_colours.famRect);
+        if (square) {
+            // Too small for rounded corners: gathered and drawn as plain
+            // rectangles, one call per run of the same fill.
+            if (r.selected != batchSelected)
+                flushBoxes();
+            batchSelected = r.selected;
+            boxes.append(box);
+            continue;
+        }
         if (!greyed && m_layerFilter != 0 && zoom <= 5) {
             const int offset = int(roundHalfAway(2 / zoom));
             const QColor shadow = toQColor(CalcShadowColor(background));
@@ -335,6 +385,7 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
             drawIcon(painter, m_view.longToScreen(r.left + child.x, 0).x(), box.bottom() - iconHeight - 1, child.male,
                      shade(child.male ? m_colours.male : m_colours.female), fill);
     }
+    flushBoxes();
 }
 
 }  // namespace tw

@@ -61,6 +61,7 @@ protected:
 private:
     void drawPass(QPainter& painter, const QRect& clip, DrawPass pass) const;
     void drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool solid) const;
+    void addLine(QList<QLine>& batch, qint64 x1, qint64 y1, qint64 x2, qint64 y2) const;
     void drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const;
     void centreText(QPainter& painter, qint64 left, qint64 right, qint64 top, const QString& text) const;
     void scrollBy(qint64 dx, qint64 dy);
