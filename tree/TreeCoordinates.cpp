@@ -119,4 +119,14 @@ std::optional<LongSegment> clipToWindow(LongSegment s, qint64 left, qint64 top, 
     return (c1 | c2) == 0 ? std::optional<LongSegment>(s) : std::nullopt;
 }
 
+LongRect LongRect::united(const LongRect& other) const
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
 }  // namespace tw

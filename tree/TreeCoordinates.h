@@ -43,6 +43,15 @@ struct TreeView {
 // plane; true when it moved (scrolling stops at the edges).
 bool ChangeWindowOrigin(qint64 delta, qint64& coordinate, int extentPixels, float zoomFactor);
 
+// An area of the plane in long units, edges included; the empty one unites
+// with anything to give that thing.
+struct LongRect {
+    qint64 left = 0, top = 0, right = -1, bottom = -1;
+    bool isEmpty() const { return right < left || bottom < top; }
+    LongRect united(const LongRect& other) const;
+    bool operator==(const LongRect&) const = default;
+};
+
 // A segment clipped to the visible window (both in long units), so that
 // coordinates near the plane's far edge never reach the pixel routines;
 // nothing when it lies wholly outside.

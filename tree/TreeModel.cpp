@@ -28,6 +28,17 @@ Rgb GetGreyedColor(Rgb colour, Rgb background, int contrast)
     return Rgb{channel(colour.r, background.r), channel(colour.g, background.g), channel(colour.b, background.b)};
 }
 
+LongRect bounds(const TFamRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+LongRect bounds(const TBlobLinkRec& link)
+{
+    return {std::min(link.x1, link.x2), std::min(link.y1, link.y2), std::max(link.x1, link.x2),
+            std::max(link.y1, link.y2)};
+}
+
 Rgb CalcShadowColor(Rgb background)
 {
     auto channel = [](int c) {
@@ -183,8 +194,7 @@ Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style,
 
 Status TreeModel::sketchFamRect(db::Database& db, qint32 familyCode, const FamRectStyle& style)
 {
-    if (const auto it = m_byCode.constFind(familyCode); it != m_byCode.constEnd())
-        m_famRects.erase(m_famRects.begin() + *it);
+    deleteFamRect(familyCode);
     const size_t before = m_famRects.size();
     if (Status s = readFamilies(db, QStringLiteral("f.Code = ?"), {familyCode}); !s) {
         reindex();
@@ -197,12 +207,22 @@ Status TreeModel::sketchFamRect(db::Database& db, qint32 familyCode, const FamRe
         size(r, style);
         const auto place = std::upper_bound(m_famRects.begin(), m_famRects.end(), r.right,
                                             [](qint32 right, const TFamRect& e) { return right < e.right; });
+        const size_t at = size_t(place - m_famRects.begin());
         m_famRects.insert(place, std::move(r));
+        reindexCodes(at);
     }
-    m_byCode.clear();
-    for (size_t i = 0; i < m_famRects.size(); ++i)
-        m_byCode.insert(m_famRects[i].code, int(i));
     return {};
+}
+
+void TreeModel::deleteFamRect(qint32 familyCode)
+{
+    const auto it = m_byCode.constFind(familyCode);
+    if (it == m_byCode.constEnd())
+        return;
+    const size_t at = size_t(*it);
+    m_byCode.erase(it);
+    m_famRects.erase(m_famRects.begin() + qsizetype(at));
+    reindexCodes(at);
 }
 
 void TreeModel::reindex()
@@ -211,7 +231,12 @@ void TreeModel::reindex()
                      [](const TFamRect& a, const TFamRect& b) { return a.right < b.right; });
     m_byCode.clear();
     m_byCode.reserve(qsizetype(m_famRects.size()));
-    for (size_t i = 0; i < m_famRects.size(); ++i)
+    reindexCodes(0);
+}
+
+void TreeModel::reindexCodes(size_t from)
+{
+    for (size_t i = from; i < m_famRects.size(); ++i)
         m_byCode.insert(m_famRects[i].code, int(i));
 }
 

@@ -47,6 +47,10 @@ struct TBlobLinkRec {
     qint32 parentLayer = 0, marriageLayer = 0;
 };
 
+// The areas a rectangle and a link cover on the plane.
+LongRect bounds(const TFamRect& r);
+LongRect bounds(const TBlobLinkRec& link);
+
 // Sizes of a rectangle, measured at 100 % in pixels and used as long units.
 struct FamRectMetrics {
     int fontHeight = 13;
@@ -89,6 +93,8 @@ public:
     Status sketchFamRect(db::Database& db, qint32 familyCode, const FamRectStyle& style);
     Status addChildBlobLinks(db::Database& db, qint32 familyCode);
     void deletePersonBlobLinks(qint32 person);
+    // A family's rectangle taken off the chart (its record is being deleted).
+    void deleteFamRect(qint32 familyCode);
 
     const std::vector<TFamRect>& famRects() const { return m_famRects; }
     const std::vector<TBlobLinkRec>& blobLinks() const { return m_blobLinks; }
@@ -102,6 +108,8 @@ public:
 
 private:
     void reindex();
+    // The code -> index entries of every rectangle from position from on.
+    void reindexCodes(size_t from);
     Status readFamilies(db::Database& db, const QString& where, const QList<db::DbValue>& values);
     void size(TFamRect& r, const FamRectStyle& style) const;
     Status addLinksOf(db::Database& db, const QString& where, const QList<db::DbValue>& values);

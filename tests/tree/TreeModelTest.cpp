@@ -1,5 +1,7 @@
 #include "TreeModel.h"
 
+#include "TreeChangeTracker.h"
+
 #include "Cursor.h"
 #include "DatabaseFolder.h"
 #include "Query.h"
@@ -173,6 +175,61 @@ TEST_F(TreeModelTest, WidthsAndTheSearchForTheFirstVisibleRectangle)
         EXPECT_EQ(model.getFirstVisibleFamRect(x), expected) << x;
     }
     EXPECT_EQ(model.getFirstVisibleFamRect(rects.front().right), 0) << "a right edge equal to x counts";
+}
+
+// Deleting a person and then a family: the tracker drops their links and
+// rectangles, sketches the families they touched again, and reports an area
+// that covers where things were.
+TEST_F(TreeModelTest, DeletesKeepTheChartInStep)
+{
+    person(1, "John", "Smith", true);
+    person(2, "Mary", "Jones", false);
+    person(3, "Tom", "Smith", true);
+    person(4, "Ann", "Smith", false);
+    person(5, "Sue", "Brown", false);
+    person(6, "Bob", "Green", true);
+    family(1, StartOrigin, StartOrigin);
+    family(2, StartOrigin, StartOrigin + 200);
+    family(3, StartOrigin + 400, StartOrigin + 200);
+    link("P", 1, 1);
+    link("P", 2, 1);
+    link("F", 1, 3);
+    link("F", 1, 4);
+    link("P", 3, 2);
+    link("P", 5, 2);
+    link("P", 6, 3);
+    link("P", 4, 3);
+    deriveFamilies();
+    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(model.createAllBlobLinks(*db).ok());
+    ASSERT_EQ(model.blobLinks().size(), 2u);
+    const LongRect tomsLink = bounds(model.blobLinks()[size_t(model.firstBlobLinkWithCode(3))]);
+    const LongRect oldF2 = bounds(*model.famRect(2));
+    const LongRect oldF3 = bounds(*model.famRect(3));
+    auto covers = [](const LongRect& outer, const LongRect& inner) {
+        return outer.united(inner) == outer;
+    };
+
+    TreeChangeTracker tracker(model, *db, style);
+    ASSERT_TRUE(DeleteRecord(*db, 3, u'P', RecordRulesConfig(), &tracker).ok());
+    EXPECT_TRUE(tracker.status().ok());
+    EXPECT_EQ(model.firstBlobLinkWithCode(3), -1);
+    ASSERT_EQ(model.famRect(1)->children.size(), 1u) << "re-sketched with Ann only";
+    EXPECT_EQ(model.famRect(2)->husbandCode, 0);
+    ASSERT_EQ(model.blobLinks().size(), 1u);
+    EXPECT_EQ(model.blobLinks().front().x1, model.famRect(1)->left + model.famRect(1)->children[0].x + 3)
+        << "Ann's line starts at her icon's new place";
+    const LongRect damage = tracker.takeDamage();
+    EXPECT_TRUE(covers(damage, tomsLink));
+    EXPECT_TRUE(covers(damage, oldF2));
+    EXPECT_TRUE(covers(damage, bounds(*model.famRect(1))));
+    EXPECT_TRUE(tracker.takeDamage().isEmpty()) << "taken once";
+
+    ASSERT_TRUE(DeleteRecord(*db, 3, u'F', RecordRulesConfig(), &tracker).ok());
+    EXPECT_EQ(model.famRect(3), nullptr);
+    EXPECT_TRUE(model.blobLinks().empty()) << "Ann's line ended in the deleted family";
+    EXPECT_TRUE(covers(tracker.takeDamage(), oldF3));
+    EXPECT_EQ(model.famRects().size(), 2u);
 }
 
 TEST(TreeColours, GreyedAndShadow)

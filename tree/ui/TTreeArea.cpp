@@ -36,25 +36,25 @@ void TTreeArea::setModel(const TreeModel* model, const FamRectStyle& style)
 {
     m_model = model;
     m_style = style;
-    update();
+    repaintAll();
 }
 
 void TTreeArea::setColours(const TreeAreaColours& colours)
 {
     m_colours = colours;
-    update();
+    repaintAll();
 }
 
 void TTreeArea::setFont(const QFont& font)
 {
     m_font = font;
-    update();
+    repaintAll();
 }
 
 void TTreeArea::setLayerFilter(int filter)
 {
     m_layerFilter = filter;
-    update();
+    repaintAll();
 }
 
 QString TTreeArea::zoomText() const
@@ -78,7 +78,7 @@ void TTreeArea::setZoomPercent(const QString& percent)
     m_view.originY = centreY - (m_view.visibleBottom() - m_view.originY) / 2;
     m_view.calcWindowSize();
     emit zoomChanged(zoomText());
-    update();
+    repaintAll();
 }
 
 void TTreeArea::zoom(bool in)
@@ -92,7 +92,7 @@ void TTreeArea::setOrigin(qint64 x, qint64 y)
     m_view.originX = x;
     m_view.originY = y;
     m_view.calcWindowSize();
-    update();
+    repaintAll();
 }
 
 void TTreeArea::scrollBy(qint64 dx, qint64 dy)
@@ -100,7 +100,7 @@ void TTreeArea::scrollBy(qint64 dx, qint64 dy)
     bool moved = ChangeWindowOrigin(dx, m_view.originX, width(), m_view.zoomFactor);
     moved = ChangeWindowOrigin(dy, m_view.originY, height(), m_view.zoomFactor) || moved;
     if (moved)
-        update();
+        repaintAll();
 }
 
 void TTreeArea::resizeEvent(QResizeEvent* event)
@@ -108,6 +108,7 @@ void TTreeArea::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_view.clientSize = size();
     m_view.calcWindowSize();
+    repaintAll();
 }
 
 void TTreeArea::wheelEvent(QWheelEvent* event)
@@ -162,28 +163,76 @@ void TTreeArea::mousePressEvent(QMouseEvent* event)
         m_view.originY = at.y - height() / 2;
         m_view.calcWindowSize();
         emit zoomChanged(zoomText());
-        update();
+        repaintAll();
         return;
     }
     QWidget::mousePressEvent(event);
 }
 
+void TTreeArea::repaintAll()
+{
+    m_invalid = rect();
+    m_fullRepaint = true;
+    update();
+}
+
+void TTreeArea::invalidateLong(const LongRect& area)
+{
+    // Only the part in view; pixels then stay well inside int.
+    const LongRect visible =
+        LongRect{std::max(area.left, m_view.originX), std::max(area.top, m_view.originY),
+                 std::min(area.right, m_view.visibleRight()), std::min(area.bottom, m_view.visibleBottom())};
+    if (area.isEmpty() || visible.isEmpty())
+        return;
+    const int margin = edgeMargin();
+    const QRect pixels = QRect(m_view.longToScreen(visible.left, visible.top),
+                               m_view.longToScreen(visible.right, visible.bottom))
+                             .adjusted(-margin, -margin, margin, margin) &
+                         rect();
+    m_invalid = m_invalid.united(pixels);
+    m_fullRepaint = true;
+    update(pixels);
+}
+
+int TTreeArea::edgeMargin() const
+{
+    // How far a drawn item reaches beyond its place: the pen and the shadow.
+    return 2 + int(roundHalfAway(2 / double(m_view.zoomFactor)));
+}
+
 void TTreeArea::paintEvent(QPaintEvent* event)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_buffer.size() != pixels) {
+        m_buffer = QImage(pixels, QImage::Format_RGB32);
+        m_buffer.setDevicePixelRatio(ratio);
+        m_invalid = rect();
+        m_fullRepaint = true;
+    }
+    if (m_fullRepaint) {
+        QPainter buffer(&m_buffer);
+        render(buffer, m_invalid.united(event->rect()) & rect());
+        m_invalid = QRect();
+        m_fullRepaint = false;
+    }
     QPainter painter(this);
-    render(painter, event->rect());
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), m_buffer,
+                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 void TTreeArea::render(QPainter& painter, const QRect& clip) const
 {
+    painter.save();
+    painter.setClipRect(clip);
     painter.fillRect(clip, m_colours.background);
-    if (!m_model)
-        return;
-    // Rectangles and lines on whole pixels need no antialiasing, which would
-    // cost most of the repaint.
-    if (m_layerFilter != 0)
-        drawPass(painter, clip, DrawPass::Greyed);
-    drawPass(painter, clip, DrawPass::Active);
+    if (m_model) {
+        if (m_layerFilter != 0)
+            drawPass(painter, clip, DrawPass::Greyed);
+        drawPass(painter, clip, DrawPass::Active);
+    }
+    painter.restore();
 }
 
 void TTreeArea::drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool solid) const
@@ -265,8 +314,15 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
     QPen pen;
     pen.setWidth(int(std::max<qint64>(roundHalfAway(2 / zoom), 1)));
 
+    // What the clip covers on the plane, widened so that items just outside
+    // it that still reach into it are drawn.
+    const int margin = edgeMargin();
+    const TreeView::LongPoint from = m_view.screenToLong(clip.left() - margin, clip.top() - margin);
+    const TreeView::LongPoint to = m_view.screenToLong(clip.right() + 1 + margin, clip.bottom() + 1 + margin);
+    const LongRect area{from.x, from.y, to.x, to.y};
+
     // Links first, so that rectangles cover their ends; only those whose
-    // bounding box meets the window. Solid lines are gathered per colour and
+    // bounding box meets the clip. Solid lines are gathered per colour and
     // drawn in one call each: zoomed out, a whole chart's lines are in view.
     const QColor male = shade(m_colours.male);
     const QColor female = shade(m_colours.female);
@@ -274,8 +330,8 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
     for (const TBlobLinkRec& link : m_model->blobLinks()) {
         if (linkPass(m_layerFilter, link.parentLayer, link.marriageLayer) != pass)
             continue;
-        if (std::max(link.x1, link.x2) < m_view.originX || std::min(link.x1, link.x2) > m_view.visibleRight() ||
-            std::max(link.y1, link.y2) < m_view.originY || std::min(link.y1, link.y2) > m_view.visibleBottom())
+        if (std::max(link.x1, link.x2) < area.left || std::min(link.x1, link.x2) > area.right ||
+            std::max(link.y1, link.y2) < area.top || std::min(link.y1, link.y2) > area.bottom)
             continue;
         QList<QLine>& batch = solid[link.male ? 1 : 0];
         if (link.childDefinite && link.spouseDefinite) {
@@ -308,8 +364,7 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
     font.setPixelSize(std::max(1, int(roundHalfAway(m_style.metrics.fontHeight / zoom))));
     painter.setFont(font);
     const double corner = double(roundHalfAway(10 / zoom));
-    const qint64 clipLeft = m_view.screenToLong(clip.left(), 0).x;
-    const int first = m_model->getFirstVisibleFamRect(clipLeft);
+    const int first = m_model->getFirstVisibleFamRect(area.left);
     if (first < 0)
         return;
     const auto& rects = m_model->famRects();
@@ -327,7 +382,7 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
     };
     for (size_t i = size_t(first); i < rects.size(); ++i) {
         const TFamRect& r = rects[i];
-        if (r.left > m_view.visibleRight() || r.bottom < m_view.originY || r.top > m_view.visibleBottom())
+        if (r.left > area.right || r.bottom < area.top || r.top > area.bottom)
             continue;
         if (familyPass(m_layerFilter, r.layer) != pass)
             continue;

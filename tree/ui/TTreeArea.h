@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -45,7 +46,13 @@ public:
     // Shows the given long point at the top left (kept on the plane).
     void setOrigin(qint64 x, qint64 y);
 
-    // Paints the chart into any paint device (the widget, or an image).
+    // Draws everything again (after the model, the origin or the zoom changed).
+    void repaintAll();
+    // Draws an area of the plane again (after single families changed).
+    void invalidateLong(const LongRect& area);
+
+    // Paints the chart into any paint device (the widget, or an image),
+    // within the clip rectangle.
     void render(QPainter& painter, const QRect& clip) const;
 
 signals:
@@ -65,6 +72,7 @@ private:
     void drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const;
     void centreText(QPainter& painter, qint64 left, qint64 right, qint64 top, const QString& text) const;
     void scrollBy(qint64 dx, qint64 dy);
+    int edgeMargin() const;
 
     const TreeModel* m_model = nullptr;
     FamRectStyle m_style;
@@ -73,6 +81,11 @@ private:
     TreeView m_view;
     int m_layerFilter = 0;
     mutable QHash<QString, QPixmap> m_icons;  // by sex, size and colours
+    // The chart as last drawn: uncovering the window copies from it, and only
+    // changes draw into it, limited to the damaged area.
+    QImage m_buffer;
+    QRect m_invalid;
+    bool m_fullRepaint = true;
 };
 
 }  // namespace tw

@@ -58,6 +58,11 @@ TEST(TTreeArea, PaintsRectanglesIconsAndLines)
         colours.male);
     // Half-way along the son's line, between the two rectangles.
     EXPECT_EQ(image.pixelColor(int(line.midX - StartOrigin), int(line.midY - StartOrigin)), colours.male);
+
+    // The window shows the same picture through its off-screen buffer, also
+    // when only a copy is needed.
+    EXPECT_EQ(area.grab().toImage().convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_EQ(area.grab().toImage().convertToFormat(QImage::Format_RGB32), image);
 }
 
 }  // namespace
