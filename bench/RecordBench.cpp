@@ -77,3 +77,35 @@ void RecordNextCodeWithReuse(benchmark::State& state)
 BENCHMARK(RecordRebuildPeople)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecordRebuildFamilies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecordNextCodeWithReuse)->Unit(benchmark::kMicrosecond);
+
+#include "PickerQueries.h"
+
+namespace {
+
+// Opening the person chooser in an order (reading its codes and keys), and
+// one quick-search step.
+void PickerLoadPeople(benchmark::State& state)
+{
+    db::Database& db = generatedDatabase();
+    PickerList list;
+    for (auto _ : state)
+        if (!list.load(db, personPickerSpec(0, PersonPickerColumn(state.range(0)))).ok())
+            state.SkipWithError("load failed");
+    state.counters["rows"] = list.count();
+}
+
+void PickerQuickSearch(benchmark::State& state)
+{
+    db::Database& db = generatedDatabase();
+    PickerList list;
+    if (!list.load(db, personPickerSpec(0, PersonPickerColumn::Surname)).ok())
+        state.SkipWithError("load failed");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.firstWithPrefix(QStringLiteral("Mül")));
+}
+
+}  // namespace
+
+// Code, Surname, Firstnames, Birth date, Birth place.
+BENCHMARK(PickerLoadPeople)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(PickerQuickSearch)->Unit(benchmark::kMicrosecond);

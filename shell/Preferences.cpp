@@ -244,8 +244,9 @@ void Preferences::readLists(const IniFile& ini)
         for (int m = first; m < first + count; ++m) {
             if (!ini.hasKey(kPickLists, numbered(textKey, m)))
                 continue;
-            entries.append({ini.readString(kPickLists, numbered(textKey, m)),
-                            ini.readFloat(kPickLists, numbered(stampKey, m), now)});
+            // Read through the same rule as new entries: no duplicates, at most 20.
+            AddToPickList(entries, ini.readString(kPickLists, numbered(textKey, m)),
+                          ini.readFloat(kPickLists, numbered(stampKey, m), now), now);
         }
         m_pickLists[static_cast<std::size_t>(i)] = entries;
     }

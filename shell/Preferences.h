@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IniFile.h"
+#include "PickLists.h"
 #include "SettingStore.h"
 
 #include <QList>
@@ -47,14 +48,6 @@ struct ButtonPlacement {
     std::optional<int> top;
     std::optional<bool> visible;
     friend bool operator==(const ButtonPlacement&, const ButtonPlacement&) = default;
-};
-
-// An entry of a place pick list with its last use, a date-time counted in
-// days since 30 December 1899 (the files' own date-time numbers).
-struct PickListEntry {
-    QString text;
-    double lastUsed = 0;
-    friend bool operator==(const PickListEntry&, const PickListEntry&) = default;
 };
 
 // A query of the search window kept under a description.

@@ -462,6 +462,12 @@ int Database::locale() const
     return m_collation->locale();
 }
 
+int Database::compareNoCase(const QString& a, const QString& b) const
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return m_collation->compare(x.constData(), int(x.size()), y.constData(), int(y.size()));
+}
+
 Status Database::setLocale(int locale)
 {
     const int previous = m_collation->locale();

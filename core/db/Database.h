@@ -68,6 +68,8 @@ public:
     // catalog locale and rebuilds the indexes.
     int locale() const;
     Status setLocale(int locale);
+    // Compares two texts as case-insensitive indexes order them.
+    int compareNoCase(const QString& a, const QString& b) const;
 
     // Runs SQL without parameters (DDL, PRAGMA, scripts of several statements).
     Status exec(const QString& sql);

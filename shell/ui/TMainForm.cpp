@@ -1,5 +1,8 @@
 #include "TMainForm.h"
 
+#include "Query.h"
+#include "TRecordPickers.h"
+
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
 #include "DateFields.h"
@@ -337,6 +340,21 @@ void TMainForm::editPreferences()
 {
     TPrefsForm form(m_prompts, this);
     db::Database* db = m_session->database();
+    if (db) {
+        TPrefsForm::Choosers choosers;
+        choosers.startFamily = [this, db, &form]() -> std::optional<QString> {
+            TFamilySelForm picker(*db, m_preferences, m_prompts, 0, QString(), &form);
+            const std::optional<qint64> code = picker.choose();
+            return code ? std::optional<QString>(QString::number(*code)) : std::nullopt;
+        };
+        choosers.familyDescription = [db](const QString& code) {
+            const Result<db::DbValue> description = db::Query::scalar(
+                *db, QStringLiteral("SELECT Description FROM Families WHERE Code = ?"), {code.toLongLong()});
+            // The description begins with the family's code.
+            return description && !description->isNull() ? description->toString() : code;
+        };
+        form.setChoosers(std::move(choosers));
+    }
     form.setDatabase(m_session->folder(), db ? std::optional<int>(db->locale()) : std::nullopt);
     const std::optional<PrefsChanges> changes = form.edit(m_preferences, m_regional, m_session->settings());
     if (!changes)

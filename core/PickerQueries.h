@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PickerList.h"
+
+namespace tw {
+
+// The person chooser's columns, which are also its sort orders.
+enum class PersonPickerColumn {
+    Code,
+    Surname,
+    Firstnames,
+    BirthDate,  // the search date
+    BirthPlace  // the search place
+};
+
+// The family chooser's columns and sort orders.
+enum class FamilyPickerColumn {
+    Code,
+    FathersName,
+    MothersName,
+    MarriageDate,
+    MarriagePlace
+};
+
+// layerFilter: 0 every record, -1 those in no layer, else one layer's code.
+PickerSpec personPickerSpec(int layerFilter, PersonPickerColumn order);
+PickerSpec familyPickerSpec(int layerFilter, FamilyPickerColumn order);
+
+// Whether an order offers the quick search by its first key.
+bool hasQuickSearch(PersonPickerColumn order);
+bool hasQuickSearch(FamilyPickerColumn order);
+
+}  // namespace tw

@@ -1,0 +1,87 @@
+#include "TRecordPickers.h"
+
+#include "DatabaseFolder.h"
+#include "Preferences.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace tw;
+using tw::test::ScriptedPrompts;
+using tw::test::TempFolder;
+
+namespace {
+
+class RecordPickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+        db = std::move(openDatabaseFolder(folder.path()).value());
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO People (Code, Surname, Firstnames) VALUES "
+                                            "(1, 'Smith', 'Anna'), (2, 'Brown', 'Tom'), (3, 'Smith', 'Adam'), "
+                                            "(4, 'Clark', 'Sue')"))
+                        .ok());
+    }
+    TempFolder folder;
+    std::unique_ptr<db::Database> db;
+    Preferences prefs;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(RecordPickerTest, CodeBoxQuickSearchAndWhatIsRemembered)
+{
+    {
+        TPersonSelForm picker(*db, prefs, &prompts, 0, QString());
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select person"));
+        EXPECT_EQ(picker.sortColumn(), 1) << "by surname at first";
+        EXPECT_TRUE(picker.list()->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_EQ(picker.currentCode(), 2) << "the first row";
+
+        QTest::keyClicks(picker.quickSearchBox(), QStringLiteral("sm"));
+        EXPECT_EQ(picker.currentCode(), 3) << "Smith Adam comes before Smith Anna";
+        EXPECT_EQ(picker.codeBox()->text(), QStringLiteral("3"));
+        QTest::keyClicks(picker.quickSearchBox(), QStringLiteral("x"));
+        EXPECT_EQ(picker.currentCode(), 3) << "no match: stays";
+
+        picker.codeBox()->clear();
+        QTest::keyClicks(picker.codeBox(), QStringLiteral("12x"));
+        EXPECT_EQ(picker.currentCode(), 1) << "moved on \"1\", not on \"12\" (nobody) nor \"12x\"";
+        picker.accept();
+        ASSERT_EQ(prompts.asked.size(), 1);
+        EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Invalid code number"));
+        EXPECT_EQ(prompts.asked[0].kind, MessageKind::Warning);
+        EXPECT_NE(picker.result(), QDialog::Accepted);
+
+        picker.codeBox()->clear();
+        QTest::keyClicks(picker.codeBox(), QStringLiteral("4"));
+        EXPECT_EQ(picker.currentCode(), 4);
+        picker.setSortColumn(2);
+        EXPECT_EQ(picker.currentCode(), 4) << "a new order keeps the record";
+        picker.accept();
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
+    }
+    TPersonSelForm again(*db, prefs, &prompts, 7, QStringLiteral(" Layer: Smiths"));
+    EXPECT_EQ(again.windowTitle(), QStringLiteral("Select person (Layer: Smiths)"));
+    EXPECT_EQ(again.sortColumn(), 2) << "the order last chosen";
+    EXPECT_EQ(again.list()->model()->rowCount({}), 0) << "nobody is in layer 7";
+}
+
+TEST_F(RecordPickerTest, FamilyQuickSearchGoesToTheNearestKey)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Families (Code, \"Fathers name\") VALUES (1, 'Brown Tom'), "
+                                        "(2, 'Smith John'), (3, 'Adams Bob')"))
+                    .ok());
+    TFamilySelForm picker(*db, prefs, &prompts, 0, QString());
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select family"));
+    QTest::keyClicks(picker.quickSearchBox(), QStringLiteral("c"));
+    EXPECT_EQ(picker.currentCode(), 2);
+    picker.setSortColumn(0);
+    EXPECT_FALSE(picker.quickSearchBox()->isEnabled()) << "no quick search by code";
+}
+
+}  // namespace
