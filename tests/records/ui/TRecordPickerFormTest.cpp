@@ -13,6 +13,7 @@
 using namespace tw;
 using tw::test::ScriptedPrompts;
 using tw::test::TempFolder;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -82,6 +83,42 @@ TEST_F(RecordPickerTest, FamilyQuickSearchGoesToTheNearestKey)
     EXPECT_EQ(picker.currentCode(), 2);
     picker.setSortColumn(0);
     EXPECT_FALSE(picker.quickSearchBox()->isEnabled()) << "no quick search by code";
+}
+
+}  // namespace
+
+#include "TPickListForm.h"
+
+#include <QListWidget>
+
+namespace {
+
+TEST(PickListForm, HeightOrderChoosingAndDeleting)
+{
+    // entries, expected height in entries of 10 pixels (+3)
+    for (const auto& [entries, expected] : {std::pair{1, 30}, {2, 33}, {9, 103}, {25, 103}, {0, 30}})
+        EXPECT_EQ(TPickListForm::listHeight(entries, 10, 800, 20), expected) << entries;
+    EXPECT_EQ(TPickListForm::listHeight(25, 100, 600, 20), 580) << "never taller than the screen";
+
+    Preferences prefs;
+    prefs.setPickList(int(PickListKind::Places), {{QStringLiteral("york"), 1}, {QStringLiteral("Leeds"), 2},
+                                                  {QStringLiteral("Bath"), 3}});
+    QLineEdit place;
+    QString used;
+    TPickListForm form(prefs);
+    form.popup(PickListKind::Places, &place, QPoint(10, 10), [&](const QString& text) { used = text; });
+    QStringList shown;
+    for (int i = 0; i < form.list()->count(); ++i)
+        shown << form.list()->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{u"Bath"_s, u"Leeds"_s, u"york"_s}));
+
+    form.list()->setCurrentRow(1);
+    form.deleteCurrent();
+    EXPECT_EQ(prefs.pickList(int(PickListKind::Places)).size(), 2);
+    QTest::keyClick(form.list(), Qt::Key_Down);
+    QTest::keyClick(form.list(), Qt::Key_Return);
+    EXPECT_EQ(used, QStringLiteral("york"));
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace
