@@ -36,7 +36,7 @@ bool normalizeFieldValue(const FieldDef& f, DbValue& value, QString* error)
         } else {
             value = f.type == FieldType::Boolean ? DbValue(value.toBool()) : DbValue(value.toInt());
         }
-    } else if (f.type == FieldType::Float) {
+    } else if (isFloatType(f.type)) {
         if (const QString* s = value.text()) {
             const QString trimmed = s->trimmed();
             bool ok = false;

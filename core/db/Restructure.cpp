@@ -121,6 +121,9 @@ Status restructureTable(Database& db, const TableDef& newDef, const RestructureO
             s = db.exec(createIndexSql(schema, table, index));
     if (s)
         s = db.setTableProperties(table, newDef.properties);
+    db.schemaChanged();
+    if (s && options.beforeCommit)
+        s = options.beforeCommit();
     if (s)
         s = transaction.commit();
     db.schemaChanged();

@@ -10,6 +10,7 @@ struct TypeName {
 constexpr TypeName TypeNames[] = {
     {FieldType::Date, u"Date"},         {FieldType::String, u"String"},   {FieldType::Integer, u"Integer"},
     {FieldType::Smallint, u"Smallint"}, {FieldType::Boolean, u"Boolean"}, {FieldType::Float, u"Float"},
+    {FieldType::Currency, u"Currency"},
     {FieldType::AutoInc, u"AutoInc"},   {FieldType::Memo, u"Memo"},       {FieldType::Bytes, u"Bytes"},
     {FieldType::Graphic, u"Graphic"},   {FieldType::Blob, u"Blob"},
 };

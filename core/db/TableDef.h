@@ -18,6 +18,7 @@ enum class FieldType {
     Smallint,
     Boolean,
     Float,
+    Currency,  // a money amount, kept as a floating-point number
     AutoInc,
     Memo,
     Bytes,
@@ -35,6 +36,10 @@ inline bool isTextType(FieldType t)
 inline bool isBinaryType(FieldType t)
 {
     return t == FieldType::Bytes || t == FieldType::Graphic || t == FieldType::Blob;
+}
+inline bool isFloatType(FieldType t)
+{
+    return t == FieldType::Float || t == FieldType::Currency;
 }
 inline bool isIntegerType(FieldType t)
 {

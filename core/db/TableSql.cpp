@@ -25,6 +25,8 @@ QString declaredType(const FieldDef& field)
         return QStringLiteral("BOOLEAN");
     case FieldType::Float:
         return QStringLiteral("FLOAT");
+    case FieldType::Currency:
+        return QStringLiteral("CURRENCY FLOAT");
     case FieldType::AutoInc:
         return QStringLiteral("AUTOINC INTEGER");
     case FieldType::Memo:
@@ -50,7 +52,8 @@ std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString
     static const QHash<QString, FieldType> plain = {
         {QStringLiteral("DATE"), FieldType::Date},         {QStringLiteral("INTEGER"), FieldType::Integer},
         {QStringLiteral("SMALLINT"), FieldType::Smallint}, {QStringLiteral("BOOLEAN"), FieldType::Boolean},
-        {QStringLiteral("FLOAT"), FieldType::Float},       {QStringLiteral("AUTOINC INTEGER"), FieldType::AutoInc},
+        {QStringLiteral("FLOAT"), FieldType::Float},
+        {QStringLiteral("CURRENCY FLOAT"), FieldType::Currency},       {QStringLiteral("AUTOINC INTEGER"), FieldType::AutoInc},
         {QStringLiteral("MEMO TEXT"), FieldType::Memo},    {QStringLiteral("GRAPHIC BLOB"), FieldType::Graphic},
         {QStringLiteral("BLOB"), FieldType::Blob},
     };
