@@ -132,6 +132,33 @@ Status readTextsAsDates(db::Database& db, const QString& table, const QString& x
 
 }  // namespace
 
+Message userFieldQuestion(UserFieldAction action, const QString& name)
+{
+    const QString common = u'\n' + QString::fromUtf16(ProgramTitle) +
+                           QStringLiteral(" will now rebuild part of the database.\n\nContinue?");
+    Message m;
+    m.buttons = YesNoButtons;
+    m.kind = MessageKind::Warning;
+    switch (action) {
+    case UserFieldAction::Add:
+        m.kind = MessageKind::Confirm;
+        m.text = QStringLiteral("You are about to add field '%1'.").arg(name) + common;
+        break;
+    case UserFieldAction::Change:
+        m.text = QStringLiteral("WARNING!\n\nYou are about to change the properties of field '%1'. This may result "
+                                "in some data truncation if you have changed the field type or string size.")
+                     .arg(name) +
+                 common;
+        break;
+    case UserFieldAction::Delete:
+        m.text = QStringLiteral("WARNING!\n\nYou are about to delete field '%1'. Any data in this field will be lost.")
+                     .arg(name) +
+                 common;
+        break;
+    }
+    return m;
+}
+
 QString userFieldTypeName(UserFieldType type)
 {
     for (const TypeInfo& t : kTypes)

@@ -4,6 +4,7 @@
 #include "DbResult.h"
 #include "GenDate.h"
 #include "TableDef.h"
+#include "UserPrompts.h"
 
 #include <QChar>
 #include <QList>
@@ -71,6 +72,14 @@ Result<std::optional<UFieldRow>> readUFieldRow(db::Database& db, QChar kind, con
 // Adds UFields rows for user columns that have none, and drops rows that
 // name no column.
 Status RepairUFields(db::Database& db, QChar kind);
+
+// The question asked before each change, Yes or No.
+enum class UserFieldAction {
+    Add,
+    Change,
+    Delete
+};
+Message userFieldQuestion(UserFieldAction action, const QString& name);
 
 // Each rebuilds the table (keeping every record, every other field and
 // every index, with a copy of the database file left beside it) and

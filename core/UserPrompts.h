@@ -4,6 +4,9 @@
 
 namespace tw {
 
+// The program's name as its messages show it.
+inline constexpr char16_t ProgramTitle[] = u"Tarwell Pro V3";
+
 // The kinds of message box: they pick the caption, the picture and the sound.
 enum class MessageKind {
     Warning = 0,

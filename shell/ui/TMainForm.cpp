@@ -2,6 +2,7 @@
 
 #include "Query.h"
 #include "TRecordPickers.h"
+#include "TUDFForm.h"
 
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
@@ -249,6 +250,13 @@ void TMainForm::createMenus()
     QAction* preferences = options->addAction(QStringLiteral("&Preferences..."));
     preferences->setObjectName(QStringLiteral("PreferencesAction"));
     connect(preferences, &QAction::triggered, this, &TMainForm::editPreferences);
+    QMenu* userFields = options->addMenu(QStringLiteral("&User fields"));
+    userFields->setObjectName(QStringLiteral("UserFieldsMenu"));
+    for (const auto& [text, kind] : {std::pair{u"&Person...", u'P'}, {u"&Family...", u'F'}}) {
+        QAction* action = userFields->addAction(QString::fromUtf16(text));
+        action->setObjectName(kind == u'P' ? QStringLiteral("PersonFieldsAction") : QStringLiteral("FamilyFieldsAction"));
+        connect(action, &QAction::triggered, this, [this, kind = QChar(kind)] { editUserFields(kind); });
+    }
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));
@@ -334,6 +342,15 @@ void TMainForm::openDatabase()
                                  QStringLiteral("Select the database to open."), m_session->folder());
     if (folder)
         openDatabaseByFolder(*folder);
+}
+
+void TMainForm::editUserFields(QChar kind)
+{
+    db::Database* db = m_session->database();
+    if (!db)
+        return;
+    TUDFForm form(*db, kind, dateConfigFrom(m_regional), m_prompts, m_statusForm, this);
+    form.exec();
 }
 
 void TMainForm::editPreferences()

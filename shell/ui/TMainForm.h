@@ -62,6 +62,7 @@ private:
     void writeSettings();
     void newDatabase();
     void openDatabase();
+    void editUserFields(QChar kind);
     void editPreferences();
     // The chart of the open database, drawn in the preferences' fonts and colours.
     void rebuildTreeArea();

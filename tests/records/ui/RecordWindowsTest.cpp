@@ -122,3 +122,49 @@ TEST(PickListForm, HeightOrderChoosingAndDeleting)
 }
 
 }  // namespace
+
+#include "TUDFForm.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The window's own rules: buttons follow the boxes, the tag path line
+// follows the tree, and a field is added, shown and deleted after Yes.
+TEST(UDFForm, AddChooseAndDeleteAField)
+{
+    TempFolder folder;
+    ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+    auto db = std::move(openDatabaseFolder(folder.path()).value());
+    ScriptedPrompts prompts({MessageResult::Yes, MessageResult::Yes});
+    TUDFForm form(*db, u'P', DateConfig(), &prompts, nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("User defined Person fields"));
+    EXPECT_FALSE(form.addButton()->isEnabled());
+
+    QTest::keyClicks(form.nameBox(), QStringLiteral("Hobby"));
+    form.typeBox()->setCurrentIndex(form.typeBox()->findText(QStringLiteral("String")));
+    EXPECT_TRUE(form.sizeBox()->isEnabled());
+    EXPECT_FALSE(form.addButton()->isEnabled()) << "a string needs its size";
+    QTest::keyClicks(form.sizeBox(), QStringLiteral("40"));
+    EXPECT_TRUE(form.addButton()->isEnabled());
+    form.privacyBox()->setText(QStringLiteral("2"));
+    form.selectTagPath(findTagNode(u'P', {QStringLiteral("OCCU"), QStringLiteral("PLAC")}));
+    EXPECT_EQ(form.tagPath()->text(), QStringLiteral("INDI OCCU PLAC "));
+    form.addField();
+    EXPECT_TRUE(prompts.asked.value(0).text.startsWith(QStringLiteral("You are about to add field 'Hobby'.")));
+    ASSERT_EQ(form.fieldList()->count(), 1);
+
+    form.fieldList()->setCurrentRow(0);
+    EXPECT_EQ(form.nameBox()->text(), QStringLiteral("Hobby"));
+    EXPECT_EQ(form.sizeBox()->text(), QStringLiteral("40"));
+    EXPECT_EQ(form.privacyBox()->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.tagPath()->text(), QStringLiteral("INDI OCCU PLAC "));
+    EXPECT_TRUE(form.deleteButton()->isEnabled());
+    form.deleteField();
+    EXPECT_EQ(form.fieldList()->count(), 0);
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
+}  // namespace
