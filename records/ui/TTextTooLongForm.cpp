@@ -1,5 +1,6 @@
 #include "TTextTooLongForm.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
@@ -27,6 +28,28 @@ void TTextTooLongForm::showText(const QString& text, int height, const QPoint& a
     setGeometry(at.x(), at.y(), fontMetrics().horizontalAdvance(text) + 6 * kTextLeft, height);
     show();
     update();
+}
+
+void TTextTooLongForm::watch(QAbstractItemView* view)
+{
+    if (!m_restTimer) {
+        m_restTimer = new QTimer(this);
+        m_restTimer->setSingleShot(true);
+        m_restTimer->setInterval(500);
+    }
+    view->setMouseTracking(true);
+    connect(view, &QAbstractItemView::entered, this, [this, view](const QModelIndex& index) {
+        m_restTimer->disconnect();
+        connect(m_restTimer, &QTimer::timeout, this, [this, view, index] {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QRect cell = view->visualRect(index);
+            if (!view->isVisible() || view->fontMetrics().horizontalAdvance(text) + 8 <= cell.width())
+                return;  // it fits: nothing to show
+            showText(text, cell.height(), view->viewport()->mapToGlobal(cell.topLeft()), m_restTimer);
+        });
+        m_restTimer->start();
+    });
+    connect(view, &QAbstractItemView::viewportEntered, m_restTimer, &QTimer::stop);
 }
 
 void TTextTooLongForm::hideText()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAbstractItemView;
 class QTimer;
 
 namespace tw {
@@ -19,6 +20,10 @@ public:
     QString text() const { return m_text; }
     void hideText();
 
+    // Shows the whole text of an entry of the view that is cut off, when
+    // the mouse rests on it for half a second.
+    void watch(QAbstractItemView* view);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -27,6 +32,7 @@ protected:
 private:
     QString m_text;
     QTimer* m_timer = nullptr;
+    QTimer* m_restTimer = nullptr;  // shows the text of the entry under the mouse
 };
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #include "TPrefsForm.h"
 
+#include "TTextTooLongForm.h"
+
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
 #include "IniFile.h"
@@ -135,6 +137,11 @@ TPrefsForm::TPrefsForm(UserPrompts* prompts, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(buttons);
+
+    // Entries cut off by their column show whole when the mouse rests on them.
+    auto* longTexts = new TTextTooLongForm(this);
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{m_colourList, m_fontList, m_phrases})
+        longTexts->watch(view);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &TPrefsForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPrefsForm::reject);
