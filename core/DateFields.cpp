@@ -122,4 +122,14 @@ Status RebuildDateTexts(db::Database& db, const DateConfig& config, Progress* pr
     return result;
 }
 
+QString dateEditText(QByteArrayView stored, const DateConfig& config)
+{
+    if (stored.isEmpty())
+        return {};
+    const std::optional<TGenDate> date = decodeStoredDate(stored);
+    if (!date || date->isEmpty())
+        return {};
+    return GenDateToStr(*date, config.input, config.rules, true);
+}
+
 }  // namespace tw

@@ -40,6 +40,10 @@ QStringList dateGroups(const db::TableDef& def);
 // message, for the window to show.
 Status StoreDateField(QStringView text, const QString& x, db::Cursor& record, const DateConfig& config);
 
+// A stored date (the ~B bytes) as a data form's date box shows it for
+// editing: the input format, phrases behind an apostrophe; empty for none.
+QString dateEditText(QByteArrayView stored, const DateConfig& config);
+
 // Writes an already parsed date into the group X.
 void writeDateGroup(const TGenDate& date, const QString& x, db::Cursor& record, const DateConfig& config);
 

@@ -275,6 +275,20 @@ Status DeleteRecord(db::Database& db, qint64 code, QChar kind, const RecordRules
     return {};
 }
 
+Status RebuildPersonLayers(db::Database& db, qint64 person)
+{
+    db::Transaction transaction(db);
+    if (Status s = exec(db, QStringLiteral("DELETE FROM PLayers WHERE PersonCode = ?1"), {person}); !s)
+        return s;
+    const QString layers = QStringLiteral(
+        "INSERT OR IGNORE INTO PLayers (PersonCode, LayerCode) SELECT ?1, f.Layer FROM Families f WHERE f.Layer > 0 "
+        "AND (f.Code = (SELECT PersFam FROM Links WHERE RecType = 'F' AND ChildMarr = ?1 ORDER BY _RecNo LIMIT 1) "
+        "OR f.Code IN (SELECT ChildMarr FROM Links WHERE RecType = 'P' AND PersFam = ?1))");
+    if (Status s = exec(db, layers, {person}); !s)
+        return s;
+    return transaction.commit();
+}
+
 namespace {
 
 Status rebuildAll(db::Database& db, const QString& tableName, const QString& statusText, Progress* progress,

@@ -48,6 +48,11 @@ Status AddWifeAliases(db::Database& db, qint64 person);
 Status DeleteRecord(db::Database& db, qint64 code, QChar kind, const RecordRulesConfig& config,
                     RecordChangeObserver* observer = nullptr);
 
+// A person's PLayers rows made again: the layer of the first family the
+// person is a child of, and the layer of each family the person is a spouse
+// in (layers above 0, each once).
+Status RebuildPersonLayers(db::Database& db, qint64 person);
+
 // Every person's (family's) derived fields rebuilt, under "Updating person
 // descriptions" ("Updating family descriptions"). Aborting keeps what was
 // done and leaves the rest untouched.

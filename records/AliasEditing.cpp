@@ -1,0 +1,79 @@
+#include "AliasEditing.h"
+
+#include "Cursor.h"
+#include "DateFields.h"
+#include "Phonetics.h"
+#include "Query.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+namespace tw {
+
+namespace {
+const QString kDateOfChange = QStringLiteral("Date of change");
+}
+
+Result<QList<AliasRow>> LoadAliases(db::Database& db, qint64 person, const DateConfig& dates)
+{
+    db::Query q(db, QStringLiteral("SELECT \"Order\", \"Date of change~D\", \"Date of change~B\", Surname, Firstnames "
+                                   "FROM Aliases WHERE PersonCode = ? ORDER BY \"Date of change~J\", \"Order\""));
+    q.addBind(person);
+    QList<AliasRow> rows;
+    while (q.next())
+        rows.append({q.integer(0), q.string(1), dateEditText(q.bytes(2), dates), q.string(3), q.string(4)});
+    if (!q.status())
+        return q.status().error();
+    return rows;
+}
+
+Result<qint64> SaveAlias(db::Database& db, qint64 person, const AliasRow& alias, const DateConfig& dates,
+                         SaveFailure* failure)
+{
+    auto fail = [&](const Error& e, const QString& field) -> Result<qint64> {
+        if (failure)
+            *failure = {e, field};
+        return e;
+    };
+    if (alias.surname.trimmed().isEmpty() && alias.firstnames.trimmed().isEmpty())
+        return fail(makeError(ErrorCode::WrongState, QStringLiteral("Must have a surname or firstnames")),
+                    QStringLiteral("Surname"));
+    db::Transaction transaction(db);
+    db::Cursor aliases(db, table::Aliases);
+    if (Status s = aliases.open(); !s)
+        return fail(s.error(), {});
+    if (alias.order > 0) {
+        Result<db::DbValue> rowId = db::Query::scalar(
+            db, QStringLiteral("SELECT _RecNo FROM Aliases WHERE PersonCode = ? AND \"Order\" = ?"),
+            {person, alias.order});
+        if (!rowId)
+            return fail(rowId.error(), {});
+        if (rowId->isNull() || !aliases.gotoRowId(rowId->toInt()))
+            return fail(makeError(ErrorCode::NoCurrentRecord, QStringLiteral("The alias no longer exists."),
+                                  table::Aliases),
+                        {});
+        if (Status s = aliases.edit(); !s)
+            return fail(s.error(), {});
+    } else if (Status s = aliases.append(); !s) {
+        return fail(s.error(), {});
+    }
+    if (Status s = StoreDateField(alias.dateText, kDateOfChange, aliases, dates); !s)
+        return fail(s.error(), kDateOfChange);
+    aliases.field(u"PersonCode").setInt(person);
+    aliases.field(u"Surname").setString(alias.surname);
+    aliases.field(u"Firstnames").setString(alias.firstnames);
+    aliases.field(u"Metaphone").setString(MetaphoneKey(alias.surname).left(StoredMetaphoneLength));
+    aliases.field(u"Soundex").setString(SoundexKey(alias.surname));
+    if (Status s = aliases.post(); !s)
+        return fail(s.error(), {});
+    const qint64 order = aliases.field(u"Order").asInt();
+    if (Status s = transaction.commit(); !s)
+        return fail(s.error(), {});
+    return order;
+}
+
+Status DeleteAlias(db::Database& db, qint64 person, qint64 order)
+{
+    return execSql(db, QStringLiteral("DELETE FROM Aliases WHERE PersonCode = ? AND \"Order\" = ?"), {person, order});
+}
+
+}  // namespace tw

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordEditing.h"
+
+#include <array>
+
+namespace tw {
+
+// The four events of a person, in the order the form shows them.
+inline constexpr std::array<const char16_t*, 4> PersonEvents = {u"Birth", u"Christening", u"Death", u"Burial"};
+
+// What whoever asks for a new person sets.
+struct PersonPresets {
+    bool male = true;
+    bool dead = false;
+    QString surname;
+    qint64 childOf = 0;
+    qint64 childOrder = 0;  // the child link's Order; 0: after the family's last child
+    qint64 marriage = 0;
+    qint64 layer = 0;
+};
+
+// A person as the data form edits it.
+struct PersonEdit {
+    qint64 code = 0;
+    QString surname, firstnames;
+    bool male = true;
+    bool dead = false;
+    std::array<QString, 4> dates;   // editing texts, by PersonEvents
+    std::array<QString, 4> places;
+    QList<UserFieldValue> userFields;
+    qint64 childOf = 0;
+    bool childDefinite = true;
+    qint64 childOrder = 0;  // for a new person's child link (preset)
+    QList<LinkEntry> marriages;
+    // Shown, not edited.
+    QString description;
+    bool changed = false;
+    QString changeDate;
+    bool operator==(const PersonEdit&) const = default;
+};
+
+struct PersonSaved {
+    PersonEdit person;  // as read back
+    ChartChanges chart;
+    PickListOffers offers;
+};
+
+// The person as stored; an error when there is none with the code.
+Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& dates);
+
+// Saves the form in one transaction: the record with its dates and
+// user-defined fields (a value that cannot be stored stops the save, names
+// the field in `failure` and leaves the database as it was), the derived
+// fields and change stamp, the child link and the marriage links in list
+// order, the wife's aliases, the sorting of marriages (autoSortMarriages)
+// and of the family's children, the families' derived fields and the
+// person's layer rows. `before` is the person as the edit began; `isNew`
+// for the save that creates the person.
+Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const PersonEdit& before, bool isNew,
+                               bool autoSortMarriages, const EditingOptions& options, SaveFailure* failure = nullptr);
+
+// Appends the person with the presets and saves it at once.
+Result<PersonSaved> CreatePerson(db::Database& db, qint64 code, const PersonPresets& presets,
+                                 const EditingOptions& options);
+
+// Whether Dead should be set: any death or burial date or place, when the
+// preference asks for it.
+bool deceasedByEvents(const PersonEdit& person, const EditingOptions& options);
+
+}  // namespace tw

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DbResult.h"
+#include "DbValue.h"
+#include "GenDate.h"
+#include "RecordRules.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+namespace db {
+class Cursor;
+class Database;
+}  // namespace db
+
+// The preferences the data forms follow when they save.
+struct EditingOptions {
+    RecordRulesConfig rules;
+    bool sortChildrenAndMarriages = true;  // "Sort chil&dren and marriages"
+    bool wifeAliases = true;               // "Marriage produces &wife's alias"
+    bool deadOnDeathOrBurial = true;       // "Make person deceased on death/burial"
+    bool treeShown = true;                 // "Tree &Area"
+    TGenDate today;                        // the change stamp of every save
+};
+
+// An entry of a children or marriages list: "Y 12" (definite) or "N 12".
+struct LinkEntry {
+    bool definite = true;
+    qint64 code = 0;
+    QString text() const { return (definite ? QStringLiteral("Y ") : QStringLiteral("N ")) + QString::number(code); }
+    static LinkEntry parse(const QString& entry) { return {!entry.startsWith(u'N'), entry.mid(2).trimmed().toLongLong()}; }
+    bool operator==(const LinkEntry&) const = default;
+};
+QStringList entryTexts(const QList<LinkEntry>& entries);
+QList<LinkEntry> entriesFrom(const QStringList& texts);
+
+// A user-defined field's value as the grid shows and edits it: dates in
+// their editing form, other values as text.
+struct UserFieldValue {
+    QString name;
+    bool isDate = false;
+    QString text;
+    bool operator==(const UserFieldValue&) const = default;
+};
+
+// The user-defined fields of the record ('P' or 'F') as the form's grid
+// shows them, and their values written back (dates through
+// StoreDateField); a value that cannot be stored names its field.
+QList<UserFieldValue> readUserFields(db::Cursor& record, QChar kind, const DateConfig& dates);
+
+// Runs a statement with bound values.
+Status execSql(db::Database& db, const QString& sql, const QList<db::DbValue>& values);
+// The first column of every row of a query.
+Result<QList<qint64>> codesOf(db::Database& db, const QString& sql, const QList<db::DbValue>& values);
+
+// Why a save stopped: the message, and which box to select ("Birth date",
+// a user field's name, ...).
+struct SaveFailure {
+    Error error;
+    QString field;
+};
+
+// The texts a save offers to the pick lists (surnames, first names,
+// places, user-field values).
+struct PickListOffers {
+    QStringList surnames, firstnames, places, userValues;
+};
+
+Status storeUserFields(db::Cursor& record, const QList<UserFieldValue>& values, const DateConfig& dates,
+                       SaveFailure* failure);
+
+// What the chart must do after a save: drop these people's links, sketch
+// these families again (and add their children's links), place these new
+// families.
+struct ChartChanges {
+    QList<qint64> peopleLinksDropped;
+    QList<qint64> familiesToSketch;
+    QList<qint64> newFamilies;
+};
+
+}  // namespace tw
