@@ -56,6 +56,49 @@ Status storeUserFields(db::Cursor& record, const QList<UserFieldValue>& values, 
     return {};
 }
 
+QString layerName(db::Database& db, qint64 layer)
+{
+    if (layer <= 0)
+        return QStringLiteral("Background");
+    Result<db::DbValue> name =
+        db::Query::scalar(db, QStringLiteral("SELECT Description FROM Layers WHERE Code = ?"), {layer});
+    return name && !name->isNull() ? name->toString() : QString::number(layer);
+}
+
+RecordLine familyLine(db::Database& db, qint64 family, int layerFilter)
+{
+    RecordLine line;
+    db::Query q(db, QStringLiteral("SELECT Description, Layer FROM Families WHERE Code = ?"));
+    q.addBind(family);
+    if (!q.next()) {
+        line.found = false;
+        line.text = QStringLiteral("[F%1] *Not found*").arg(family);
+        return line;
+    }
+    line.layer = q.isNull(1) ? 0 : q.integer(1);
+    line.otherLayer = (layerFilter > 0 && line.layer != layerFilter) || (layerFilter < 0 && line.layer > 0);
+    line.text = line.otherLayer
+                    ? QStringLiteral("[F%1] Family is on layer: %2").arg(family).arg(layerName(db, line.layer))
+                    : q.string(0);
+    return line;
+}
+
+RecordLine personLine(db::Database& db, qint64 person)
+{
+    RecordLine line;
+    Result<db::DbValue> description =
+        db::Query::scalar(db, QStringLiteral("SELECT Description FROM People WHERE Code = ?"), {person});
+    if (!description || description->isNull()) {
+        Result<db::DbValue> exists =
+            db::Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM People WHERE Code = ?"), {person});
+        line.found = exists && exists->toInt() > 0;
+        line.text = line.found ? QStringLiteral("[P%1]").arg(person) : QStringLiteral("[P%1] *Not found*").arg(person);
+        return line;
+    }
+    line.text = description->toString();
+    return line;
+}
+
 Status execSql(db::Database& db, const QString& sql, const QList<db::DbValue>& values)
 {
     db::Query q(db, sql);

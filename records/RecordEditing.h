@@ -72,6 +72,20 @@ struct PickListOffers {
 Status storeUserFields(db::Cursor& record, const QList<UserFieldValue>& values, const DateConfig& dates,
                        SaveFailure* failure);
 
+// A family or person as a data form's line shows it: its description,
+// "[F12] *Not found*", or (families) "[F12] Family is on layer: " + the
+// layer's name when the chart's current layer hides it.
+struct RecordLine {
+    QString text;
+    bool found = true;
+    bool otherLayer = false;
+    qint64 layer = 0;
+};
+RecordLine familyLine(db::Database& db, qint64 family, int layerFilter);
+RecordLine personLine(db::Database& db, qint64 person);
+// A layer's name; "Background" for none.
+QString layerName(db::Database& db, qint64 layer);
+
 // What the chart must do after a save: drop these people's links, sketch
 // these families again (and add their children's links), place these new
 // families.

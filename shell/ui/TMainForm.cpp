@@ -4,6 +4,10 @@
 #include "TRecordPickers.h"
 #include "TUDFForm.h"
 
+#include "DataForms.h"
+#include "FamilyPlacement.h"
+#include "TreeChangeTracker.h"
+
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
 #include "DateFields.h"
@@ -69,6 +73,10 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
     m_treeModel = std::make_unique<TreeModel>();
     m_treeArea = new TTreeArea(this);
     setCentralWidget(m_treeArea);
+    connect(m_treeArea, &TTreeArea::familyDoubleClicked, this, [this](qint32 family) {
+        if (m_dataForms)
+            m_dataForms->openFamily(family);
+    });
     connect(m_treeArea, &TTreeArea::zoomChanged, this,
             [this](const QString& zoom) { statusBar()->showMessage(QStringLiteral(" Zoom: ") + zoom + u'%'); });
     m_phonetics = new TPhoneticsForm(this);
@@ -223,10 +231,122 @@ void TMainForm::rebuildTreeArea()
     m_treeArea->setColours(colours);
     m_treeArea->setModel(m_treeModel.get(), style);
     m_treeArea->setOrigin(StartOrigin, StartOrigin);
+    m_treeStyle = style;
+    m_chartTracker = std::make_unique<TreeChangeTracker>(*m_treeModel, *db, m_treeStyle);
+    createDataForms();
+}
+
+EditingOptions TMainForm::editingOptions() const
+{
+    EditingOptions options;
+    options.rules = recordRulesConfig(m_preferences, m_regional);
+    options.sortChildrenAndMarriages = m_preferences.flag(SettingKey::SortChildren);
+    options.wifeAliases = m_preferences.flag(SettingKey::WifeAlias);
+    options.deadOnDeathOrBurial = m_preferences.flag(SettingKey::FlagDead);
+    options.treeShown = true;
+    options.today = TodayGenDate(QDate::currentDate(), options.rules.dates.rules);
+    return options;
+}
+
+void TMainForm::createDataForms()
+{
+    delete m_dataForms;
+    DataFormContext context;
+    context.db = m_session->database();
+    context.prefs = &m_preferences;
+    context.prompts = m_prompts;
+    context.options = [this] { return editingOptions(); };
+    context.chartObserver = [this]() -> RecordChangeObserver* { return m_chartTracker.get(); };
+    context.layerFilter = [] { return 0; };
+    context.goToFamily = [this](qint64 family) { return m_treeArea->goToFamily(qint32(family)); };
+    m_dataForms = new DataForms(context, this);
+    // A delete has already kept the model in step; a save says what changed.
+    connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::applyChartChanges);
+    connect(m_dataForms, &DataForms::formsChanged, this, [this] { applyChartChanges({}); });
+}
+
+void TMainForm::applyChartChanges(const ChartChanges& changes)
+{
+    db::Database* db = m_session->database();
+    if (!db || !m_chartTracker)
+        return;
+    for (qint64 person : changes.peopleLinksDropped)
+        m_chartTracker->personLinksDropped(person);
+    for (qint64 family : changes.newFamilies)
+        m_chartTracker->familyNeedsRedraw(family);
+    for (qint64 family : changes.familiesToSketch)
+        m_chartTracker->familyNeedsRedraw(family);
+    // A new family goes next to its relatives, or into the middle of the view.
+    const int grid = m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 60;
+    for (qint64 family : changes.newFamilies) {
+        const TreeView::LongPoint at = NewFamilyPosition(*db, *m_treeModel, family, m_treeArea->view(), grid);
+        if (Status s = MoveFamilyTo(*db, family, at); !s) {
+            m_prompts->tell(s.message(), MessageKind::Error);
+            continue;
+        }
+        m_chartTracker->familyNeedsRedraw(family);
+    }
+    if (!m_chartTracker->status())
+        m_prompts->tell(m_chartTracker->status().message(), MessageKind::Error);
+    m_treeArea->invalidateLong(m_chartTracker->takeDamage());
+}
+
+void TMainForm::addPerson()
+{
+    db::Database* db = m_session->database();
+    if (!db || !m_dataForms)
+        return;
+    Result<qint64> code = NextCode(*db, CodeKind::People, editingOptions().rules.reuseCodes);
+    if (!code) {
+        m_prompts->tell(code.error().message, MessageKind::Error);
+        return;
+    }
+    PersonPresets presets;
+    presets.male = true;
+    presets.dead = m_preferences.flag(SettingKey::NewDead);
+    m_dataForms->openPerson(*code, presets);
+}
+
+void TMainForm::addFamily()
+{
+    db::Database* db = m_session->database();
+    if (!db || !m_dataForms)
+        return;
+    Result<qint64> code = NextCode(*db, CodeKind::Families, editingOptions().rules.reuseCodes);
+    if (!code) {
+        m_prompts->tell(code.error().message, MessageKind::Error);
+        return;
+    }
+    m_dataForms->openFamily(*code, {});
+}
+
+void TMainForm::editRecord(QChar kind)
+{
+    db::Database* db = m_session->database();
+    if (!db || !m_dataForms)
+        return;
+    std::optional<qint64> code;
+    if (kind == u'P') {
+        TPersonSelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
+        picker.setCaption(QStringLiteral("Select person to edit"));
+        code = picker.choose();
+    } else {
+        TFamilySelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
+        picker.setCaption(QStringLiteral("Select family to edit"));
+        code = picker.choose();
+    }
+    if (code)
+        kind == u'P' ? (void)m_dataForms->openPerson(*code) : (void)m_dataForms->openFamily(*code);
 }
 
 bool TMainForm::openDatabaseByFolder(const QString& folder)
 {
+    if (m_dataForms && !m_dataForms->closeAll())
+        return false;
+    // Nothing may hold on to the database that is about to close.
+    delete m_dataForms;
+    m_dataForms = nullptr;
+    m_chartTracker.reset();
     m_treeArea->setModel(nullptr, {});
     const bool ok = m_session->openDatabaseByFolder(folder);
     refreshDatabaseMenu();
@@ -244,6 +364,25 @@ void TMainForm::createMenus()
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    const std::tuple<QString, QString, QKeySequence, std::function<void()>> editCommands[] = {
+        {QStringLiteral("&Add person..."), QStringLiteral("AddPersonAction"), QKeySequence(Qt::CTRL | Qt::Key_F5),
+         [this] { addPerson(); }},
+        {QStringLiteral("A&dd family..."), QStringLiteral("AddFamilyAction"), QKeySequence(Qt::CTRL | Qt::Key_F6),
+         [this] { addFamily(); }},
+        {QStringLiteral("Edit &person..."), QStringLiteral("EditPersonAction"), QKeySequence(Qt::Key_F5),
+         [this] { editRecord(u'P'); }},
+        {QStringLiteral("Edit &family..."), QStringLiteral("EditFamilyAction"), QKeySequence(Qt::Key_F6),
+         [this] { editRecord(u'F'); }},
+    };
+    for (const auto& [text, name, keys, run] : editCommands) {
+        QAction* action = edit->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, run);
+    }
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenu"));
@@ -347,7 +486,7 @@ void TMainForm::openDatabase()
 void TMainForm::editUserFields(QChar kind)
 {
     db::Database* db = m_session->database();
-    if (!db)
+    if (!db || (m_dataForms && !m_dataForms->closeAll()))
         return;
     TUDFForm form(*db, kind, dateConfigFrom(m_regional), m_prompts, m_statusForm, this);
     form.exec();
@@ -446,6 +585,10 @@ void TMainForm::writeSettings()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (m_dataForms && !m_dataForms->closeAll()) {
+        event->ignore();
+        return;
+    }
     // Only a program that finished starting has settings worth keeping.
     if (m_initialised) {
         writeSettings();

@@ -3,6 +3,8 @@
 #include "DatabaseSession.h"
 #include "Preferences.h"
 #include "RegionalSettings.h"
+#include "RecordEditing.h"
+#include "TreeModel.h"
 #include "WindowPlacement.h"
 
 #include <QMainWindow>
@@ -14,6 +16,9 @@ class QLabel;
 class QMenu;
 
 namespace tw {
+
+class DataForms;
+class TreeChangeTracker;
 
 class TPhoneticsForm;
 class TTreeArea;
@@ -66,6 +71,12 @@ private:
     void editPreferences();
     // The chart of the open database, drawn in the preferences' fonts and colours.
     void rebuildTreeArea();
+    void createDataForms();
+    void applyChartChanges(const ChartChanges& changes);
+    void addPerson();
+    void addFamily();
+    void editRecord(QChar kind);
+    EditingOptions editingOptions() const;
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
@@ -82,6 +93,9 @@ private:
     QLabel* m_status = nullptr;
     TTreeArea* m_treeArea = nullptr;
     std::unique_ptr<TreeModel> m_treeModel;
+    FamRectStyle m_treeStyle;
+    std::unique_ptr<TreeChangeTracker> m_chartTracker;  // keeps the chart in step with deletes
+    DataForms* m_dataForms = nullptr;
     QMenu* m_databaseMenu = nullptr;
     TPhoneticsForm* m_phonetics = nullptr;  // made once, shown when asked for
     TStatusForm* m_statusForm = nullptr;

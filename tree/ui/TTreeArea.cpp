@@ -169,6 +169,41 @@ void TTreeArea::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+qint32 TTreeArea::familyAt(const QPoint& at) const
+{
+    if (!m_model)
+        return 0;
+    const TreeView::LongPoint p = m_view.screenToLong(at.x(), at.y());
+    const auto& rects = m_model->famRects();
+    // The last drawn is the one on top.
+    qint32 found = 0;
+    for (int i = std::max(m_model->getFirstVisibleFamRect(p.x), 0); i < int(rects.size()); ++i) {
+        const TFamRect& r = rects[size_t(i)];
+        if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
+            found = r.code;
+    }
+    return found;
+}
+
+bool TTreeArea::goToFamily(qint32 family)
+{
+    const TFamRect* r = m_model ? m_model->famRect(family) : nullptr;
+    if (!r)
+        return false;
+    const qint64 halfWidth = roundHalfAway(width() * double(m_view.zoomFactor) / 2);
+    const qint64 halfHeight = roundHalfAway(height() * double(m_view.zoomFactor) / 2);
+    setOrigin((r->left + r->right) / 2 - halfWidth, (r->top + r->bottom) / 2 - halfHeight);
+    return true;
+}
+
+void TTreeArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        if (const qint32 family = familyAt(event->position().toPoint()))
+            emit familyDoubleClicked(family);
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void TTreeArea::repaintAll()
 {
     m_invalid = rect();

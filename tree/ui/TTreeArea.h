@@ -55,8 +55,15 @@ public:
     // within the clip rectangle.
     void render(QPainter& painter, const QRect& clip) const;
 
+    // The family whose rectangle is at a point of the area; 0 for none.
+    qint32 familyAt(const QPoint& at) const;
+    // Scrolls so that the family's rectangle is in the middle; false when
+    // it has none.
+    bool goToFamily(qint32 family);
+
 signals:
     void zoomChanged(const QString& text);
+    void familyDoubleClicked(qint32 family);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,6 +71,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void drawPass(QPainter& painter, const QRect& clip, DrawPass pass) const;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Database.h"
+#include "FamilyEditing.h"
+#include "PersonEditing.h"
+#include "RecordEditing.h"
+
+#include <QColor>
+
+#include <functional>
+
+namespace tw {
+
+class Preferences;
+class RecordChangeObserver;
+class UserPrompts;
+
+// What the data forms need from the main window.
+struct DataFormContext {
+    db::Database* db = nullptr;
+    Preferences* prefs = nullptr;
+    UserPrompts* prompts = nullptr;
+    // The preferences as the forms save with them, read at each save.
+    std::function<EditingOptions()> options;
+    // The chart's observer for deletions (none while the chart is hidden).
+    std::function<RecordChangeObserver*()> chartObserver;
+    // The chart's current layer filter: 0 all, -1 the background, else a layer.
+    std::function<int()> layerFilter;
+    // Shows a family's rectangle on the chart ("Go to"); false when it has none.
+    std::function<bool(qint64 family)> goToFamily;
+    // Open (or bring forward) a data form; a new code creates the record
+    // with the presets.
+    std::function<void(qint64 code, const PersonPresets& presets)> openPerson;
+    std::function<void(qint64 code, const FamilyPresets& presets)> openFamily;
+};
+
+}  // namespace tw

@@ -1,0 +1,91 @@
+#include "DataForms.h"
+
+#include "TFamilyForm.h"
+#include "TPersonForm.h"
+
+namespace tw {
+
+DataForms::DataForms(DataFormContext context, QWidget* owner)
+    : QObject(owner)
+    , m_context(std::move(context))
+    , m_owner(owner)
+{
+    m_context.openPerson = [this](qint64 code, const PersonPresets& presets) { openPerson(code, presets); };
+    m_context.openFamily = [this](qint64 code, const FamilyPresets& presets) { openFamily(code, presets); };
+}
+
+QList<TDataForm*> DataForms::forms() const
+{
+    QList<TDataForm*> open;
+    for (const QPointer<TDataForm>& f : m_forms)
+        if (f)
+            open << f;
+    return open;
+}
+
+TDataForm* DataForms::find(QChar kind, qint64 code) const
+{
+    for (TDataForm* f : forms())
+        if (f->kind() == kind && f->code() == code)
+            return f;
+    return nullptr;
+}
+
+TDataForm* DataForms::adopt(TDataForm* form)
+{
+    m_forms.removeIf([](const QPointer<TDataForm>& f) { return f.isNull(); });
+    m_forms << form;
+    connect(form, &TDataForm::recordSaved, this, [this](const ChartChanges& changes) {
+        emit chartChanged(changes);
+        refreshAll();
+    });
+    connect(form, &TDataForm::recordDeleted, this, &DataForms::refreshAll);
+    connect(form, &QObject::destroyed, this, &DataForms::formsChanged);
+    emit formsChanged();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
+TDataForm* DataForms::openPerson(qint64 code, const PersonPresets& presets)
+{
+    if (TDataForm* open = find(u'P', code)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* form = new TPersonForm(m_context, code, presets, m_owner);
+    // Creating the person may have changed the chart already.
+    refreshAll();
+    return adopt(form);
+}
+
+TDataForm* DataForms::openFamily(qint64 code, const FamilyPresets& presets)
+{
+    if (TDataForm* open = find(u'F', code)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* form = new TFamilyForm(m_context, code, presets, m_owner);
+    refreshAll();
+    return adopt(form);
+}
+
+void DataForms::refreshAll()
+{
+    for (TDataForm* f : forms())
+        if (!f->reload())
+            f->deleteLater();  // its record is gone
+}
+
+bool DataForms::closeAll()
+{
+    for (TDataForm* f : forms())
+        if (!f->close())
+            return false;
+    return true;
+}
+
+}  // namespace tw

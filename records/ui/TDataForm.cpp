@@ -1,0 +1,185 @@
+#include "TDataForm.h"
+
+#include "Preferences.h"
+#include "UserPrompts.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tw {
+
+TDataForm::TDataForm(const DataFormContext& context, QChar kind, qint64 code, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_context(context)
+    , m_kind(kind)
+    , m_code(code)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+}
+
+EditingOptions TDataForm::options() const
+{
+    return m_context.options ? m_context.options() : EditingOptions();
+}
+
+void TDataForm::edited()
+{
+    if (m_loading == 0 && !m_editing)
+        setEditing(true);
+}
+
+void TDataForm::setEditing(bool editing)
+{
+    m_editing = editing;
+    QPalette p = palette();
+    QColor background = QPalette().color(QPalette::Window);
+    if (editing && m_context.prefs) {
+        const Rgb c = m_context.prefs->colour(SettingKey::ColourEditing);
+        background = QColor(c.r, c.g, c.b);
+    }
+    p.setColor(QPalette::Window, background);
+    setPalette(p);
+    if (m_update) {
+        m_update->setEnabled(editing);
+        m_undo->setEnabled(editing);
+        m_update->setDefault(editing);
+        m_close->setDefault(!editing);
+        m_delete->setEnabled(!editing);
+    }
+}
+
+void TDataForm::undo()
+{
+    setEditing(false);
+    reload();
+}
+
+QTableWidget* TDataForm::createUserGrid()
+{
+    m_userGrid = new QTableWidget(0, 2, this);
+    m_userGrid->setObjectName(QStringLiteral("UserFieldGrid"));
+    m_userGrid->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+    m_userGrid->verticalHeader()->hide();
+    m_userGrid->horizontalHeader()->setStretchLastSection(true);
+    m_userGrid->setColumnWidth(0, 140);
+    // Up to five rows, scrolling beyond.
+    const int row = m_userGrid->verticalHeader()->defaultSectionSize();
+    m_userGrid->setMaximumHeight(row * 5 + m_userGrid->horizontalHeader()->sizeHint().height() + 4);
+    connect(m_userGrid, &QTableWidget::itemChanged, this, [this] { edited(); });
+    return m_userGrid;
+}
+
+void TDataForm::showUserFields(const QList<UserFieldValue>& values)
+{
+    Loading loading(this);
+    m_userFields = values;
+    m_userGrid->setRowCount(int(values.size()));
+    for (int r = 0; r < int(values.size()); ++r) {
+        auto* name = new QTableWidgetItem(values[r].name);
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_userGrid->setItem(r, 0, name);
+        m_userGrid->setItem(r, 1, new QTableWidgetItem(values[r].text));
+    }
+    m_userGrid->setVisible(!values.isEmpty());
+}
+
+QList<UserFieldValue> TDataForm::userFieldsShown() const
+{
+    QList<UserFieldValue> values = m_userFields;
+    for (int r = 0; r < int(values.size()) && r < m_userGrid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = m_userGrid->item(r, 1))
+            values[r].text = item->text();
+    return values;
+}
+
+void TDataForm::selectUserField(const QString& name)
+{
+    for (int r = 0; r < m_userGrid->rowCount(); ++r)
+        if (m_userGrid->item(r, 0) && m_userGrid->item(r, 0)->text() == name) {
+            m_userGrid->setCurrentCell(r, 1);
+            m_userGrid->setFocus();
+        }
+}
+
+QWidget* TDataForm::createButtonRow(const QString& deleteHint, int helpTopic, const QList<QWidget*>& leading)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : leading)
+        layout->addWidget(w);
+    auto button = [row](const QString& text, const QString& name, const QString& hint) {
+        auto* b = new QPushButton(text, row);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        return b;
+    };
+    m_delete = button(QStringLiteral("&Delete"), QStringLiteral("DeleteButton"), deleteHint);
+    m_update = button(QStringLiteral("&Update"), QStringLiteral("UpdateButton"), QStringLiteral("Accept edit"));
+    m_undo = button(QStringLiteral("Und&o"), QStringLiteral("UndoButton"), QStringLiteral("Cancel edit"));
+    QPushButton* help = button(QStringLiteral("&Help"), QStringLiteral("HelpButton"), {});
+    m_close = button(QStringLiteral("&Close"), QStringLiteral("CloseButton"), {});
+    layout->addWidget(m_delete);
+    layout->addStretch(1);
+    for (QPushButton* b : {m_update, m_undo, help, m_close})
+        layout->addWidget(b);
+    connect(m_update, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_undo, &QPushButton::clicked, this, &TDataForm::undo);
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteRecord(); });
+    connect(help, &QPushButton::clicked, this, [this, helpTopic] { emit helpRequested(helpTopic); });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    setEditing(false);
+    return row;
+}
+
+void TDataForm::showSaveFailure(const SaveFailure& failure, QWidget* box)
+{
+    if (m_context.prompts)
+        m_context.prompts->ask({failure.error.message, {}, {}, 0, OkButton, MessageKind::Warning});
+    if (box) {
+        box->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+    } else {
+        selectUserField(failure.field);
+    }
+}
+
+void TDataForm::offerToPickLists(const PickListOffers& offers)
+{
+    if (!m_context.prefs)
+        return;
+    const double now = settingsDateTime(QDateTime::currentDateTime());
+    const std::pair<PickListKind, const QStringList*> lists[] = {{PickListKind::Surnames, &offers.surnames},
+                                                                  {PickListKind::Firstnames, &offers.firstnames},
+                                                                  {PickListKind::Places, &offers.places},
+                                                                  {PickListKind::UserFieldValues, &offers.userValues}};
+    for (const auto& [kind, texts] : lists) {
+        QList<PickListEntry> list = m_context.prefs->pickList(int(kind));
+        for (const QString& text : *texts)
+            AddToPickList(list, text, now, now);
+        m_context.prefs->setPickList(int(kind), list);
+    }
+}
+
+void TDataForm::closeEvent(QCloseEvent* event)
+{
+    if (m_editing && m_context.prompts) {
+        const MessageResult answer =
+            m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to ") + windowTitle(), {}, {}, 0,
+                                    YesButton | NoButton | CancelButton, MessageKind::Confirm});
+        if (answer == MessageResult::Cancel || (answer == MessageResult::Yes && !save())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+}  // namespace tw

@@ -1,0 +1,494 @@
+#include "TFamilyForm.h"
+
+#include "Preferences.h"
+#include "Query.h"
+#include "RecordLinks.h"
+#include "TQueryWithSquashForm.h"
+#include "TRecordPickers.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+
+constexpr int kHelpTopic = 7;
+
+QPushButton* laterButton(QWidget* parent, const QString& text, const QString& hint = {})
+{
+    auto* b = new QPushButton(text, parent);
+    b->setToolTip(hint);
+    b->setEnabled(false);
+    return b;
+}
+
+QLineEdit* memberLine(QWidget* parent, const QString& name)
+{
+    auto* line = new QLineEdit(parent);
+    line->setObjectName(name);
+    line->setReadOnly(true);
+    line->setContextMenuPolicy(Qt::CustomContextMenu);
+    return line;
+}
+
+}  // namespace
+
+TFamilyForm::TFamilyForm(const DataFormContext& context, qint64 code, const FamilyPresets& presets, QWidget* parent)
+    : TDataForm(context, u'F', code, parent)
+{
+    setObjectName(QStringLiteral("FamilyForm"));
+    buildControls();
+    Result<FamilyEdit> family = LoadFamily(*m_context.db, code, options().rules.dates);
+    if (!family) {
+        Result<FamilySaved> created = CreateFamily(*m_context.db, code, presets, options());
+        if (!created) {
+            setWindowTitle(QStringLiteral("Database error"));
+            if (m_context.prompts)
+                m_context.prompts->ask({QStringLiteral("Database error\n") + created.error().message, {}, {}, 0,
+                                        OkButton, MessageKind::Error});
+            for (QWidget* w : findChildren<QWidget*>())
+                if (w->objectName() != u"CloseButton")
+                    w->setEnabled(false);
+            return;
+        }
+        display(created->family);
+        emit recordSaved(created->chart);
+        return;
+    }
+    display(*family);
+}
+
+void TFamilyForm::buildControls()
+{
+    m_father = memberLine(this, QStringLiteral("FatherLine"));
+    m_mother = memberLine(this, QStringLiteral("MotherLine"));
+    auto* fatherLabel = new QLabel(QStringLiteral("&Father"), this);
+    fatherLabel->setBuddy(m_father);
+    auto* motherLabel = new QLabel(QStringLiteral("&Mother"), this);
+    motherLabel->setBuddy(m_mother);
+    auto* join = new QLabel(options().rules.phrases.phrase(phrase::SpouseJoin), this);
+    auto* parents = new QGridLayout;
+    parents->addWidget(fatherLabel, 0, 0);
+    parents->addWidget(m_father, 0, 1);
+    parents->addWidget(join, 0, 2);
+    parents->addWidget(motherLabel, 0, 3);
+    parents->addWidget(m_mother, 0, 4);
+
+    auto dateBox = [this](const QString& name) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->setToolTip(QStringLiteral("Date"));
+        connect(box, &QLineEdit::textEdited, this, [this] { edited(); });
+        return box;
+    };
+    auto placeBox = [this](const QString& name) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->setToolTip(QStringLiteral("Place"));
+        connect(box, &QLineEdit::textEdited, this, [this] { edited(); });
+        return box;
+    };
+    m_marriageDate = dateBox(QStringLiteral("MarriageDateEdit"));
+    m_marriagePlace = placeBox(QStringLiteral("MarriagePlaceEdit"));
+    m_divorceDate = dateBox(QStringLiteral("DivorceDateEdit"));
+    m_divorcePlace = placeBox(QStringLiteral("DivorcePlaceEdit"));
+    auto* events = new QGridLayout;
+    const std::tuple<QString, QLineEdit*, QLineEdit*, QString> rows[] = {
+        {QStringLiteral("M&arriage"), m_marriageDate, m_marriagePlace, QStringLiteral("Marriage sources")},
+        {QStringLiteral("D&ivorce"), m_divorceDate, m_divorcePlace, QStringLiteral("Divorce sources")}};
+    int r = 0;
+    for (const auto& [label, date, place, hint] : rows) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(date);
+        events->addWidget(l, r, 0);
+        events->addWidget(date, r, 1);
+        events->addWidget(place, r, 2);
+        events->addWidget(laterButton(this, QStringLiteral("..."), hint), r, 3);
+        ++r;
+    }
+    events->setColumnStretch(2, 1);
+
+    m_children = new QListWidget(this);
+    m_children->setObjectName(QStringLiteral("ChildList"));
+    m_children->setDragDropMode(QAbstractItemView::InternalMove);
+    m_children->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* childrenLabel = new QLabel(QStringLiteral("Childre&n"), this);
+    childrenLabel->setBuddy(m_children);
+    m_childCount = new QLabel(this);
+    m_autoSort = new QToolButton(this);
+    m_autoSort->setObjectName(QStringLiteral("AutoSortButton"));
+    m_autoSort->setText(QStringLiteral("Auto sort"));
+    m_autoSort->setCheckable(true);
+    connect(m_autoSort, &QToolButton::toggled, this, [this](bool down) {
+        m_autoSort->setToolTip(down ? QStringLiteral("Manual sort") : QStringLiteral("Auto sort"));
+    });
+    m_autoSort->setChecked(!m_context.prefs || m_context.prefs->flag(SettingKey::SortChildren));
+    auto* childHeader = new QHBoxLayout;
+    childHeader->addWidget(childrenLabel);
+    childHeader->addWidget(m_childCount);
+    childHeader->addStretch(1);
+    childHeader->addWidget(m_autoSort);
+
+    m_changed = new QCheckBox(QStringLiteral("Record changed?"), this);
+    m_changed->setEnabled(false);
+    m_lastUpdated = new QLabel(this);
+    m_layer = new QLineEdit(this);
+    m_layer->setObjectName(QStringLiteral("LayerLine"));
+    m_layer->setReadOnly(true);
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_changed);
+    status->addWidget(m_lastUpdated);
+    status->addStretch(1);
+    status->addWidget(new QLabel(QStringLiteral("Layer"), this));
+    status->addWidget(m_layer);
+
+    auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
+    auto* notesLayout = new QHBoxLayout(notes);
+    for (const QString& text : {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
+                                QStringLiteral("Delete this note"), QStringLiteral("&Edit"),
+                                QStringLiteral("Organise notes")})
+        notesLayout->addWidget(laterButton(notes, text));
+
+    auto* goTo = new QPushButton(QStringLiteral("&Go to"), this);
+    goTo->setObjectName(QStringLiteral("GoToButton"));
+    goTo->setToolTip(QStringLiteral("Scroll Tree Area"));
+    goTo->setEnabled(bool(m_context.goToFamily));
+    connect(goTo, &QPushButton::clicked, this, [this] {
+        if (m_context.goToFamily)
+            m_context.goToFamily(code());
+    });
+    QWidget* buttons = createButtonRow(
+        QStringLiteral("Delete family"), kHelpTopic,
+        {laterButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
+         laterButton(this, QStringLiteral("&Pictures")), laterButton(this, QStringLiteral("Ob&jects")), goTo});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(parents);
+    layout->addLayout(events);
+    layout->addWidget(createUserGrid());
+    layout->addLayout(childHeader);
+    layout->addWidget(m_children, 1);
+    layout->addLayout(status);
+    layout->addWidget(notes);
+    layout->addWidget(buttons);
+
+    connect(m_children->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        QList<LinkEntry> entries;
+        for (int i = 0; i < m_children->count(); ++i)
+            entries << LinkEntry::parse(m_children->item(i)->data(Qt::UserRole).toString());
+        m_childEntries = entries;
+        edited();
+    });
+    const std::pair<QWidget*, Member> menus[] = {{m_father, Member::Father}, {m_mother, Member::Mother}};
+    for (const auto& [line, member] : menus) {
+        connect(line, &QWidget::customContextMenuRequested, this,
+                [this, line = line, member = member](const QPoint& at) {
+                    openPersonMenu(member, line->mapToGlobal(at));
+                });
+        line->installEventFilter(this);
+    }
+    connect(m_children, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { openPersonMenu(Member::Child, m_children->viewport()->mapToGlobal(at)); });
+    connect(m_children, &QListWidget::itemDoubleClicked, this, [this] {
+        if (const qint64 child = memberCode(Member::Child); child > 0 && m_context.openPerson)
+            m_context.openPerson(child, {});
+    });
+    m_children->installEventFilter(this);
+}
+
+void TFamilyForm::display(const FamilyEdit& family)
+{
+    Loading loading(this);
+    m_stored = family;
+    m_fatherCode = family.father;
+    m_motherCode = family.mother;
+    m_fatherDefinite = family.fatherDefinite;
+    m_motherDefinite = family.motherDefinite;
+    m_childEntries = family.children;
+    m_removal = {};
+    m_marriageDate->setText(family.marriageDate);
+    m_marriagePlace->setText(family.marriagePlace);
+    m_divorceDate->setText(family.divorceDate);
+    m_divorcePlace->setText(family.divorcePlace);
+    showUserFields(family.userFields);
+    m_changed->setChecked(family.changed);
+    m_lastUpdated->setText(QStringLiteral("Last updated ") + family.changeDate);
+    m_layer->setText(layerName(*m_context.db, family.layer));
+    showMembers();
+    setWindowTitle(family.description);
+    setEditing(false);
+}
+
+void TFamilyForm::showMembers()
+{
+    QFont probable = font();
+    probable.setItalic(true);
+    const std::tuple<QLineEdit*, qint64, bool> parents[] = {{m_father, m_fatherCode, m_fatherDefinite},
+                                                            {m_mother, m_motherCode, m_motherDefinite}};
+    for (const auto& [line, person, definite] : parents) {
+        line->setText(person > 0 ? personLine(*m_context.db, person).text : QString());
+        line->setFont(definite ? font() : probable);
+    }
+    const int row = m_children->currentRow();
+    {
+        const QSignalBlocker block(m_children->model());
+        m_children->clear();
+        for (const LinkEntry& c : m_childEntries) {
+            auto* item = new QListWidgetItem(personLine(*m_context.db, c.code).text, m_children);
+            item->setData(Qt::UserRole, c.text());
+            if (!c.definite)
+                item->setFont(probable);
+        }
+    }
+    m_children->setCurrentRow(std::min(row, m_children->count() - 1));
+    m_childCount->setText(QStringLiteral("(%1)").arg(m_childEntries.size()));
+}
+
+FamilyEdit TFamilyForm::current() const
+{
+    FamilyEdit f = m_stored;
+    f.father = m_fatherCode;
+    f.mother = m_motherCode;
+    f.fatherDefinite = m_fatherDefinite;
+    f.motherDefinite = m_motherDefinite;
+    f.marriageDate = m_marriageDate->text();
+    f.marriagePlace = m_marriagePlace->text();
+    f.divorceDate = m_divorceDate->text();
+    f.divorcePlace = m_divorcePlace->text();
+    f.userFields = userFieldsShown();
+    f.children = m_childEntries;
+    return f;
+}
+
+bool TFamilyForm::save()
+{
+    SaveFailure failure;
+    Result<FamilySaved> saved = SaveFamily(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(),
+                                           options(), m_removal, &failure);
+    if (!saved) {
+        QWidget* box = failure.field == u"Marriage date" ? m_marriageDate
+                       : failure.field == u"Divorce date" ? m_divorceDate
+                                                          : nullptr;
+        showSaveFailure(failure, box);
+        return false;
+    }
+    offerToPickLists(saved->offers);
+    display(saved->family);
+    emit recordSaved(saved->chart);
+    return true;
+}
+
+bool TFamilyForm::reload()
+{
+    Result<FamilyEdit> family = LoadFamily(*m_context.db, code(), options().rules.dates);
+    if (!family)
+        return false;
+    if (!isEditing())
+        display(*family);
+    return true;
+}
+
+void TFamilyForm::deleteRecord()
+{
+    bool confirm = !m_context.prefs || m_context.prefs->flag(SettingKey::ConfirmDeletions);
+    const bool beep = m_context.prefs && m_context.prefs->flag(SettingKey::ErrorSound);
+    if (!ConfirmDelete(this, QStringLiteral("family"), confirm, beep))
+        return;
+    if (m_context.prefs)
+        m_context.prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
+    RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
+    if (Status s = DeleteRecord(*m_context.db, code(), u'F', options().rules, observer); !s) {
+        if (m_context.prompts)
+            m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
+        return;
+    }
+    setEditing(false);
+    emit recordDeleted();
+    close();
+}
+
+qint64 TFamilyForm::memberCode(Member member) const
+{
+    switch (member) {
+    case Member::Father:
+        return m_fatherCode;
+    case Member::Mother:
+        return m_motherCode;
+    case Member::Child:
+        return m_childEntries.value(m_children->currentRow()).code;
+    }
+    return 0;
+}
+
+void TFamilyForm::identifyPerson(Member member, qint64 person)
+{
+    if (member == Member::Child) {
+        for (const LinkEntry& c : m_childEntries)
+            if (c.code == person)
+                return;
+        const qint64 other = ChildOfFamily(*m_context.db, person);
+        if (other > 0 && other != code()) {
+            if (!m_context.prompts ||
+                m_context.prompts->ask({QStringLiteral("This person is already a child in another family.\nDo you "
+                                                       "want to continue, removing the person from the other family?"),
+                                        {}, {}, 0, YesNoButtons, MessageKind::Confirm}) != MessageResult::Yes)
+                return;
+            m_removal = {person, other};
+        }
+        const int row = m_children->currentRow();
+        m_childEntries.insert(row >= 0 ? row : m_childEntries.size(), LinkEntry{true, person});
+    } else {
+        const QString wrong = wrongParentMessage(*m_context.db, person, member == Member::Father);
+        if (!wrong.isEmpty()) {
+            if (m_context.prompts)
+                m_context.prompts->ask({wrong, {}, {}, 0, OkButton, MessageKind::Warning});
+            return;
+        }
+        (member == Member::Father ? m_fatherCode : m_motherCode) = person;
+        (member == Member::Father ? m_fatherDefinite : m_motherDefinite) = true;
+    }
+    edited();
+    showMembers();
+}
+
+void TFamilyForm::removePerson(Member member)
+{
+    if (member == Member::Child) {
+        const int row = m_children->currentRow();
+        if (row < 0)
+            return;
+        m_childEntries.removeAt(row);
+    } else {
+        (member == Member::Father ? m_fatherCode : m_motherCode) = 0;
+        (member == Member::Father ? m_fatherDefinite : m_motherDefinite) = true;
+    }
+    edited();
+    showMembers();
+}
+
+void TFamilyForm::toggleDefinite(Member member)
+{
+    if (member == Member::Child) {
+        const int row = m_children->currentRow();
+        if (row < 0)
+            return;
+        m_childEntries[row].definite = !m_childEntries[row].definite;
+    } else {
+        bool& definite = member == Member::Father ? m_fatherDefinite : m_motherDefinite;
+        definite = !definite;
+    }
+    edited();
+    showMembers();
+}
+
+void TFamilyForm::addPerson(Member member)
+{
+    if (!m_context.openPerson)
+        return;
+    if (isEditing() && !save())
+        return;
+    Result<qint64> person = NextCode(*m_context.db, CodeKind::People, options().rules.reuseCodes);
+    if (!person)
+        return;
+    PersonPresets presets;
+    presets.layer = m_stored.layer;
+    presets.dead = m_context.prefs && m_context.prefs->flag(SettingKey::NewDead);
+    auto surnameOf = [this](qint64 p) {
+        Result<db::DbValue> s =
+            db::Query::scalar(*m_context.db, QStringLiteral("SELECT Surname FROM People WHERE Code = ?"), {p});
+        return s && !s->isNull() ? s->toString() : QString();
+    };
+    switch (member) {
+    case Member::Child: {
+        presets.male = true;
+        presets.surname = m_fatherCode > 0 ? surnameOf(m_fatherCode) : QString();
+        presets.childOf = code();
+        db::Query orders(*m_context.db, QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'F' AND "
+                                                       "PersFam = ? ORDER BY \"Order\", _RecNo"));
+        orders.addBind(code());
+        QList<qint64> existing;
+        while (orders.next())
+            existing << orders.integer(0);
+        const int row = m_children->currentRow();
+        presets.childOrder = row >= 0 && row < existing.size()
+                                 ? (existing[row] + (row > 0 ? existing[row - 1] : 0)) / 2
+                                 : (existing.isEmpty() ? 0 : existing.last()) + 10;
+        break;
+    }
+    case Member::Father:
+        presets.male = true;
+        for (const LinkEntry& c : m_childEntries)
+            if (const QString s = surnameOf(c.code); !s.isEmpty()) {
+                presets.surname = s;
+                break;
+            }
+        presets.marriage = code();
+        break;
+    case Member::Mother:
+        presets.male = false;
+        presets.marriage = code();
+        break;
+    }
+    m_context.openPerson(*person, presets);
+}
+
+void TFamilyForm::openPersonMenu(Member member, const QPoint& at)
+{
+    const qint64 person = memberCode(member);
+    const bool child = member == Member::Child;
+    QMenu menu(this);
+    QAction* add = menu.addAction(QStringLiteral("Add"), this, [this, member] { addPerson(member); });
+    QAction* identify = menu.addAction(QStringLiteral("Identify"), this, [this, member] {
+        TPersonSelForm picker(*m_context.db, *m_context.prefs, m_context.prompts,
+                              m_context.layerFilter ? m_context.layerFilter() : 0, QString(), this);
+        if (const std::optional<qint64> chosen = picker.choose())
+            identifyPerson(member, *chosen);
+    });
+    QAction* edit = menu.addAction(QStringLiteral("Edit"), this, [this, person] {
+        if (m_context.openPerson)
+            m_context.openPerson(person, {});
+    });
+    QAction* remove = menu.addAction(QStringLiteral("Remove"), this, [this, member] { removePerson(member); });
+    QAction* definite = menu.addAction(QStringLiteral("Definite"), this, [this, member] { toggleDefinite(member); });
+    definite->setCheckable(true);
+    definite->setChecked(child ? m_childEntries.value(m_children->currentRow()).definite
+                               : (member == Member::Father ? m_fatherDefinite : m_motherDefinite));
+    add->setEnabled(child || person == 0);
+    identify->setEnabled((child || person == 0) && m_context.prefs);
+    for (QAction* a : {edit, remove, definite})
+        a->setEnabled(person > 0);
+    menu.exec(at);
+}
+
+bool TFamilyForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+        auto* w = static_cast<QWidget*>(watched);
+        const Member member = watched == m_father ? Member::Father
+                              : watched == m_mother ? Member::Mother
+                                                    : Member::Child;
+        openPersonMenu(member, w->mapToGlobal(QPoint(0, w->height() / 2)));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_father || watched == m_mother)) {
+        const qint64 person = watched == m_father ? m_fatherCode : m_motherCode;
+        if (person > 0 && m_context.openPerson)
+            m_context.openPerson(person, {});
+        return true;
+    }
+    return TDataForm::eventFilter(watched, event);
+}
+
+}  // namespace tw

@@ -1,0 +1,555 @@
+#include "TPersonForm.h"
+
+#include "Preferences.h"
+#include "Query.h"
+#include "RecordLinks.h"
+#include "TAliasForm.h"
+#include "TPickListForm.h"
+#include "TQueryWithSquashForm.h"
+#include "TRecordPickers.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+
+constexpr int kHelpTopic = 16;
+
+QPushButton* laterButton(QWidget* parent, const QString& text, const QString& hint = {})
+{
+    // Notes, citations, pictures and objects come with their own windows.
+    auto* b = new QPushButton(text, parent);
+    b->setToolTip(hint);
+    b->setEnabled(false);
+    return b;
+}
+
+}  // namespace
+
+TPersonForm::TPersonForm(const DataFormContext& context, qint64 code, const PersonPresets& presets, QWidget* parent)
+    : TDataForm(context, u'P', code, parent)
+{
+    setObjectName(QStringLiteral("PersonForm"));
+    buildControls();
+    Result<PersonEdit> person = LoadPerson(*m_context.db, code, options().rules.dates);
+    if (!person) {
+        // A new person exists as soon as the window opens.
+        Result<PersonSaved> created = CreatePerson(*m_context.db, code, presets, options());
+        if (!created) {
+            setWindowTitle(QStringLiteral("Database error"));
+            if (m_context.prompts)
+                m_context.prompts->ask({QStringLiteral("Database error\n") + created.error().message, {}, {}, 0,
+                                        OkButton, MessageKind::Error});
+            for (QWidget* w : findChildren<QWidget*>())
+                if (w->objectName() != u"CloseButton")
+                    w->setEnabled(false);
+            return;
+        }
+        offerToPickLists(created->offers);
+        display(created->person);
+        emit recordSaved(created->chart);
+        return;
+    }
+    display(*person);
+}
+
+void TPersonForm::buildControls()
+{
+    m_surname = new QLineEdit(this);
+    m_surname->setObjectName(QStringLiteral("SurnameEdit"));
+    m_surname->setToolTip(QStringLiteral("Surname"));
+    m_upper = new QToolButton(this);
+    m_upper->setObjectName(QStringLiteral("UppercaseButton"));
+    m_upper->setText(QStringLiteral("AB"));
+    m_upper->setCheckable(true);
+    auto upperHint = [this](bool down) {
+        m_upper->setToolTip(down ? QStringLiteral("Normal case") : QStringLiteral("Upper case"));
+    };
+    connect(m_upper, &QToolButton::toggled, this, upperHint);
+    m_upper->setChecked(m_context.prefs && m_context.prefs->flag(SettingKey::UppercaseSurnames));
+    upperHint(m_upper->isChecked());
+    m_firstnames = new QLineEdit(this);
+    m_firstnames->setObjectName(QStringLiteral("FirstnamesEdit"));
+    m_firstnames->setToolTip(QStringLiteral("First name(s)"));
+    m_male = new QRadioButton(QStringLiteral("&Male"), this);
+    m_male->setObjectName(QStringLiteral("MaleButton"));
+    m_female = new QRadioButton(QStringLiteral("&Female"), this);
+    m_female->setObjectName(QStringLiteral("FemaleButton"));
+    m_sexIcon = new QLabel(this);
+    m_dead = new QCheckBox(QStringLiteral("Deceased"), this);
+    m_dead->setObjectName(QStringLiteral("DeceasedCheck"));
+    m_changed = new QCheckBox(QStringLiteral("Record changed?"), this);
+    m_changed->setEnabled(false);
+    m_lastUpdated = new QLabel(this);
+
+    auto* names = new QGridLayout;
+    names->addWidget(new QLabel(QStringLiteral("Name"), this), 0, 0);
+    names->addWidget(m_surname, 0, 1);
+    names->addWidget(m_upper, 0, 2);
+    names->addWidget(m_firstnames, 0, 3);
+    names->addWidget(laterButton(this, QStringLiteral("..."), QStringLiteral("Name sources")), 0, 4);
+    auto* sex = new QHBoxLayout;
+    sex->addWidget(m_male);
+    sex->addWidget(m_female);
+    sex->addWidget(m_sexIcon);
+    sex->addStretch(1);
+    sex->addWidget(m_dead);
+    sex->addWidget(m_changed);
+    sex->addWidget(m_lastUpdated);
+
+    const QString eventLabels[] = {QStringLiteral("&Birth"), QStringLiteral("Ch&ristening"), QStringLiteral("Dea&th"),
+                                   QStringLiteral("Buria&l")};
+    auto* events = new QGridLayout;
+    for (int e = 0; e < 4; ++e) {
+        const QString name = QString::fromUtf16(PersonEvents[size_t(e)]);
+        m_dates[size_t(e)] = new QLineEdit(this);
+        m_dates[size_t(e)]->setObjectName(name + QStringLiteral("DateEdit"));
+        m_dates[size_t(e)]->setToolTip(QStringLiteral("Date"));
+        m_places[size_t(e)] = new QLineEdit(this);
+        m_places[size_t(e)]->setObjectName(name + QStringLiteral("PlaceEdit"));
+        m_places[size_t(e)]->setToolTip(QStringLiteral("Place"));
+        auto* label = new QLabel(eventLabels[e], this);
+        label->setBuddy(m_dates[size_t(e)]);
+        events->addWidget(label, e, 0);
+        events->addWidget(m_dates[size_t(e)], e, 1);
+        events->addWidget(m_places[size_t(e)], e, 2);
+        events->addWidget(laterButton(this, QStringLiteral("..."), name + QStringLiteral(" sources")), e, 3);
+        events->setColumnStretch(2, 1);
+    }
+
+    m_childOfLine = new QLineEdit(this);
+    m_childOfLine->setObjectName(QStringLiteral("ChildOfLine"));
+    m_childOfLine->setReadOnly(true);
+    m_childOfLine->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* childLabel = new QLabel(QStringLiteral("Child of famil&y..."), this);
+    childLabel->setBuddy(m_childOfLine);
+    m_marriages = new QListWidget(this);
+    m_marriages->setObjectName(QStringLiteral("MarriageList"));
+    m_marriages->setDragDropMode(QAbstractItemView::InternalMove);
+    m_marriages->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_marriages->setMaximumHeight(90);
+    auto* marriagesLabel = new QLabel(QStringLiteral("Marria&ges"), this);
+    marriagesLabel->setBuddy(m_marriages);
+    m_marriageCount = new QLabel(this);
+    m_autoSort = new QToolButton(this);
+    m_autoSort->setObjectName(QStringLiteral("AutoSortButton"));
+    m_autoSort->setText(QStringLiteral("Auto sort"));
+    m_autoSort->setCheckable(true);
+    connect(m_autoSort, &QToolButton::toggled, this, [this](bool down) {
+        m_autoSort->setToolTip(down ? QStringLiteral("Manual sort") : QStringLiteral("Auto sort"));
+    });
+    auto* families = new QGridLayout;
+    families->addWidget(childLabel, 0, 0);
+    families->addWidget(m_childOfLine, 0, 1, 1, 3);
+    families->addWidget(marriagesLabel, 1, 0);
+    families->addWidget(m_marriageCount, 1, 1);
+    families->addWidget(m_autoSort, 1, 3);
+    families->addWidget(m_marriages, 2, 0, 1, 4);
+    families->setColumnStretch(2, 1);
+
+    // Notes, layers and the record's other companions.
+    auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
+    auto* notesLayout = new QGridLayout(notes);
+    auto* description = new QLineEdit(notes);
+    description->setMaxLength(60);
+    auto* privacy = new QSpinBox(notes);
+    privacy->setRange(0, 255);
+    auto* noteText = new QTextEdit(notes);
+    noteText->setMaximumHeight(70);
+    notesLayout->addWidget(new QLabel(QStringLiteral("Description"), notes), 0, 0);
+    notesLayout->addWidget(description, 0, 1);
+    notesLayout->addWidget(new QLabel(QStringLiteral("Pri&vacy level"), notes), 0, 2);
+    notesLayout->addWidget(privacy, 0, 3);
+    notesLayout->addWidget(noteText, 1, 0, 1, 4);
+    auto* noteButtons = new QHBoxLayout;
+    for (const QString& text : {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
+                                QStringLiteral("Delete this note"), QStringLiteral("Accept edit"),
+                                QStringLiteral("Cancel edit"), QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
+        noteButtons->addWidget(laterButton(notes, text, text == u"&Edit" ? QStringLiteral("Open editor") : QString()));
+    notesLayout->addLayout(noteButtons, 2, 0, 1, 4);
+    for (QWidget* w : {static_cast<QWidget*>(description), static_cast<QWidget*>(privacy),
+                       static_cast<QWidget*>(noteText)})
+        w->setEnabled(false);
+
+    auto* layersBox = new QGroupBox(QStringLiteral("Layers"), this);
+    m_layers = new QListWidget(layersBox);
+    m_layers->setObjectName(QStringLiteral("LayerList"));
+    m_layers->setMaximumHeight(60);
+    m_layerCount = new QLabel(layersBox);
+    auto* layersLayout = new QVBoxLayout(layersBox);
+    layersLayout->addWidget(m_layerCount);
+    layersLayout->addWidget(m_layers);
+
+    auto* aliases = new QPushButton(QStringLiteral("Al&iases"), this);
+    aliases->setObjectName(QStringLiteral("AliasesButton"));
+    connect(aliases, &QPushButton::clicked, this, [this] {
+        if (isEditing() && !save())
+            return;
+        TAliasForm form(m_context, code(), windowTitle(), this);
+        form.exec();
+    });
+    QWidget* buttons = createButtonRow(
+        QStringLiteral("Delete person"), kHelpTopic,
+        {aliases, laterButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
+         laterButton(this, QStringLiteral("&Pictures")), laterButton(this, QStringLiteral("Ob&jects"))});
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(notes, 3);
+    lower->addWidget(layersBox, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(names);
+    layout->addLayout(sex);
+    layout->addLayout(events);
+    layout->addWidget(createUserGrid());
+    layout->addLayout(families);
+    layout->addLayout(lower);
+    layout->addWidget(buttons);
+
+    // Any change starts an edit.
+    for (QLineEdit* box : {m_surname, m_firstnames})
+        connect(box, &QLineEdit::textEdited, this, [this] { TDataForm::edited(); });
+    connect(m_surname, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_upper->isChecked() && text != text.toUpper()) {
+            const int cursor = m_surname->cursorPosition();
+            m_surname->setText(text.toUpper());
+            m_surname->setCursorPosition(cursor);
+        }
+    });
+    for (int e = 0; e < 4; ++e) {
+        connect(m_dates[size_t(e)], &QLineEdit::textEdited, this, [this, e] {
+            TDataForm::edited();
+            if (e >= 2)
+                deathOrBurialChanged();
+        });
+        connect(m_places[size_t(e)], &QLineEdit::textEdited, this, [this, e] {
+            TDataForm::edited();
+            if (e >= 2)
+                deathOrBurialChanged();
+        });
+    }
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_male, m_female, m_dead})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            TDataForm::edited();
+            m_sexIcon->setText(m_male->isChecked() ? QStringLiteral("\u2642") : QStringLiteral("\u2640"));
+        });
+    connect(m_marriages->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        // Dragged to a new place: the entries follow the list.
+        QList<LinkEntry> entries;
+        for (int i = 0; i < m_marriages->count(); ++i)
+            entries << LinkEntry::parse(m_marriages->item(i)->data(Qt::UserRole).toString());
+        m_marriageEntries = entries;
+        TDataForm::edited();
+    });
+    connect(m_childOfLine, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { openFamilyMenu(false, m_childOfLine->mapToGlobal(at)); });
+    connect(m_marriages, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { openFamilyMenu(true, m_marriages->viewport()->mapToGlobal(at)); });
+    connect(m_marriages, &QListWidget::itemDoubleClicked, this, [this] {
+        const int row = m_marriages->currentRow();
+        if (row >= 0 && m_context.openFamily && !familyLine(*m_context.db, m_marriageEntries[row].code,
+                                                             m_context.layerFilter ? m_context.layerFilter() : 0)
+                                                     .otherLayer)
+            m_context.openFamily(m_marriageEntries[row].code, {});
+    });
+    for (QWidget* w : {static_cast<QWidget*>(m_childOfLine), static_cast<QWidget*>(m_marriages),
+                       static_cast<QWidget*>(m_surname), static_cast<QWidget*>(m_firstnames)})
+        w->installEventFilter(this);
+    for (QLineEdit* place : m_places)
+        place->installEventFilter(this);
+}
+
+void TPersonForm::display(const PersonEdit& person)
+{
+    Loading loading(this);
+    m_stored = person;
+    m_surname->setText(person.surname);
+    m_firstnames->setText(person.firstnames);
+    (person.male ? m_male : m_female)->setChecked(true);
+    m_sexIcon->setText(person.male ? QStringLiteral("\u2642") : QStringLiteral("\u2640"));
+    m_dead->setChecked(person.dead);
+    m_changed->setChecked(person.changed);
+    m_lastUpdated->setText(QStringLiteral("Last updated ") + person.changeDate);
+    for (int e = 0; e < 4; ++e) {
+        m_dates[size_t(e)]->setText(person.dates[size_t(e)]);
+        m_places[size_t(e)]->setText(person.places[size_t(e)]);
+    }
+    showUserFields(person.userFields);
+    m_childOf = person.childOf;
+    m_childDefinite = person.childDefinite;
+    m_marriageEntries = person.marriages;
+    showFamilies();
+    m_layers->clear();
+    db::Query layers(*m_context.db, QStringLiteral("SELECT LayerCode FROM PLayers WHERE PersonCode = ?"));
+    layers.addBind(person.code);
+    while (layers.next())
+        m_layers->addItem(layerName(*m_context.db, layers.integer(0)));
+    m_layerCount->setText(QStringLiteral("(%1)").arg(m_layers->count()));
+    setWindowTitle(person.description);
+    setEditing(false);
+}
+
+void TPersonForm::showFamilies()
+{
+    const int filter = m_context.layerFilter ? m_context.layerFilter() : 0;
+    QFont probable = font();
+    probable.setItalic(true);
+    const RecordLine child = m_childOf > 0 ? familyLine(*m_context.db, m_childOf, filter) : RecordLine{};
+    m_childOfLine->setText(child.text);
+    m_childOfLine->setFont(m_childDefinite ? font() : probable);
+    QPalette p = m_childOfLine->palette();
+    p.setColor(QPalette::Text, child.otherLayer ? palette().color(QPalette::Highlight) : palette().color(QPalette::Text));
+    m_childOfLine->setPalette(p);
+    const int row = m_marriages->currentRow();
+    {
+        const QSignalBlocker block(m_marriages->model());
+        m_marriages->clear();
+        for (const LinkEntry& m : m_marriageEntries) {
+            const RecordLine line = familyLine(*m_context.db, m.code, filter);
+            auto* item = new QListWidgetItem(line.text, m_marriages);
+            item->setData(Qt::UserRole, m.text());
+            if (!m.definite)
+                item->setFont(probable);
+            if (line.otherLayer)
+                item->setForeground(palette().color(QPalette::Highlight));
+        }
+    }
+    m_marriages->setCurrentRow(std::min(row, m_marriages->count() - 1));
+    m_marriageCount->setText(QStringLiteral("(%1)").arg(m_marriageEntries.size()));
+}
+
+PersonEdit TPersonForm::current() const
+{
+    PersonEdit p = m_stored;
+    p.surname = m_surname->text();
+    p.firstnames = m_firstnames->text();
+    p.male = m_male->isChecked();
+    p.dead = m_dead->isChecked();
+    for (int e = 0; e < 4; ++e) {
+        p.dates[size_t(e)] = m_dates[size_t(e)]->text();
+        p.places[size_t(e)] = m_places[size_t(e)]->text();
+    }
+    p.userFields = userFieldsShown();
+    p.childOf = m_childOf;
+    p.childDefinite = m_childDefinite;
+    p.marriages = m_marriageEntries;
+    return p;
+}
+
+void TPersonForm::deathOrBurialChanged()
+{
+    if (deceasedByEvents(current(), options()))
+        m_dead->setChecked(true);
+}
+
+bool TPersonForm::save()
+{
+    SaveFailure failure;
+    Result<PersonSaved> saved =
+        SavePerson(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(), options(), &failure);
+    if (!saved) {
+        QWidget* box = nullptr;
+        for (int e = 0; e < 4; ++e)
+            if (failure.field == QString::fromUtf16(PersonEvents[size_t(e)]) + QStringLiteral(" date"))
+                box = m_dates[size_t(e)];
+        showSaveFailure(failure, box);
+        return false;
+    }
+    offerToPickLists(saved->offers);
+    display(saved->person);
+    emit recordSaved(saved->chart);
+    return true;
+}
+
+bool TPersonForm::reload()
+{
+    Result<PersonEdit> person = LoadPerson(*m_context.db, code(), options().rules.dates);
+    if (!person)
+        return false;
+    if (!isEditing())
+        display(*person);
+    return true;
+}
+
+void TPersonForm::deleteRecord()
+{
+    bool confirm = !m_context.prefs || m_context.prefs->flag(SettingKey::ConfirmDeletions);
+    const bool beep = m_context.prefs && m_context.prefs->flag(SettingKey::ErrorSound);
+    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, beep))
+        return;
+    if (m_context.prefs)
+        m_context.prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
+    RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
+    if (Status s = DeleteRecord(*m_context.db, code(), u'P', options().rules, observer); !s) {
+        if (m_context.prompts)
+            m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
+        return;
+    }
+    setEditing(false);
+    emit recordDeleted();
+    close();
+}
+
+void TPersonForm::identifyFamily(bool marriage, qint64 family)
+{
+    if (marriage) {
+        const int row = m_marriages->currentRow();
+        m_marriageEntries.insert(row >= 0 ? row : m_marriageEntries.size(), LinkEntry{true, family});
+    } else {
+        if (m_childOf > 0)
+            return;
+        m_childOf = family;
+        m_childDefinite = true;
+    }
+    TDataForm::edited();
+    showFamilies();
+}
+
+void TPersonForm::removeFamily(bool marriage)
+{
+    if (marriage) {
+        const int row = m_marriages->currentRow();
+        if (row < 0)
+            return;
+        m_marriageEntries.removeAt(row);
+    } else {
+        m_childOf = 0;
+        m_childDefinite = true;
+    }
+    TDataForm::edited();
+    showFamilies();
+}
+
+void TPersonForm::toggleDefinite(bool marriage)
+{
+    if (marriage) {
+        const int row = m_marriages->currentRow();
+        if (row < 0)
+            return;
+        m_marriageEntries[row].definite = !m_marriageEntries[row].definite;
+    } else if (m_childOf > 0) {
+        m_childDefinite = !m_childDefinite;
+    }
+    TDataForm::edited();
+    showFamilies();
+}
+
+void TPersonForm::addFamily(bool marriage)
+{
+    if (!m_context.openFamily || (!marriage && m_childOf > 0))
+        return;
+    if (isEditing() && !save())
+        return;
+    Result<qint64> family = NextCode(*m_context.db, CodeKind::Families, options().rules.reuseCodes);
+    if (!family)
+        return;
+    FamilyPresets presets;
+    const int filter = m_context.layerFilter ? m_context.layerFilter() : 0;
+    presets.layer = filter > 0 ? filter : 0;
+    if (marriage) {
+        (m_male->isChecked() ? presets.father : presets.mother) = code();
+        // After the last marriage, or half-way before the selected one.
+        db::Query orders(*m_context.db, QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'P' AND "
+                                                       "PersFam = ? ORDER BY \"Order\", _RecNo"));
+        orders.addBind(code());
+        QList<qint64> existing;
+        while (orders.next())
+            existing << orders.integer(0);
+        const int row = m_marriages->currentRow();
+        if (row >= 0 && row < existing.size())
+            presets.parentOrder = (existing[row] + (row > 0 ? existing[row - 1] : 0)) / 2;
+        else
+            presets.parentOrder = (existing.isEmpty() ? 0 : existing.last()) + 10;
+    } else {
+        presets.child = code();
+    }
+    m_context.openFamily(*family, presets);
+}
+
+void TPersonForm::openFamilyMenu(bool marriage, const QPoint& at)
+{
+    const int row = m_marriages->currentRow();
+    const qint64 family = marriage ? (row >= 0 ? m_marriageEntries.value(row).code : 0) : m_childOf;
+    const int filter = m_context.layerFilter ? m_context.layerFilter() : 0;
+    const bool otherLayer = family > 0 && familyLine(*m_context.db, family, filter).otherLayer;
+    const bool canAdd = marriage || m_childOf == 0;
+    QMenu menu(this);
+    QAction* add = menu.addAction(QStringLiteral("Add"), this, [this, marriage] { addFamily(marriage); });
+    QAction* identify = menu.addAction(QStringLiteral("Identify"), this, [this, marriage] {
+        TFamilySelForm picker(*m_context.db, *m_context.prefs, m_context.prompts,
+                              m_context.layerFilter ? m_context.layerFilter() : 0, QString(), this);
+        if (const std::optional<qint64> chosen = picker.choose())
+            identifyFamily(marriage, *chosen);
+    });
+    QAction* edit = menu.addAction(QStringLiteral("Edit"), this, [this, family] {
+        if (m_context.openFamily)
+            m_context.openFamily(family, {});
+    });
+    QAction* remove = menu.addAction(QStringLiteral("Remove"), this, [this, marriage] { removeFamily(marriage); });
+    QAction* definite = menu.addAction(QStringLiteral("Definite"), this, [this, marriage] { toggleDefinite(marriage); });
+    definite->setCheckable(true);
+    definite->setChecked(marriage ? m_marriageEntries.value(row).definite : m_childDefinite);
+    QAction* goTo = menu.addAction(QStringLiteral("Go to"), this, [this, family] {
+        if (m_context.goToFamily)
+            m_context.goToFamily(family);
+    });
+    QAction* switchLayer = menu.addAction(QStringLiteral("Switch to layer"));
+    add->setEnabled(canAdd && !otherLayer);
+    identify->setEnabled(canAdd && !otherLayer && m_context.prefs);
+    for (QAction* a : {edit, remove, definite, goTo})
+        a->setEnabled(family > 0 && !otherLayer);
+    // Choosing the current layer comes with the layers.
+    switchLayer->setEnabled(false);
+    menu.exec(at);
+}
+
+void TPersonForm::openPickList(QLineEdit* box, PickListKind kind)
+{
+    if (!m_context.prefs)
+        return;
+    auto* list = new TPickListForm(*m_context.prefs, this);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->popup(kind, box, box->mapToGlobal(QPoint(0, box->height())), [this, box](const QString& text) {
+        box->setText(text);
+        TDataForm::edited();
+    });
+}
+
+bool TPersonForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+        if (watched == m_childOfLine || watched == m_marriages) {
+            auto* w = static_cast<QWidget*>(watched);
+            openFamilyMenu(watched == m_marriages, w->mapToGlobal(QPoint(0, w->height() / 2)));
+            return true;
+        }
+        if (watched == m_surname)
+            openPickList(m_surname, PickListKind::Surnames);
+        else if (watched == m_firstnames)
+            openPickList(m_firstnames, PickListKind::Firstnames);
+        else
+            for (QLineEdit* place : m_places)
+                if (watched == place)
+                    openPickList(place, PickListKind::Places);
+        return true;
+    }
+    return TDataForm::eventFilter(watched, event);
+}
+
+}  // namespace tw
