@@ -41,6 +41,10 @@ TDataForm* DataForms::adopt(TDataForm* form)
     });
     connect(form, &TDataForm::recordDeleted, this, &DataForms::refreshAll);
     connect(form, &QObject::destroyed, this, &DataForms::formsChanged);
+    const ChartChanges created = form->takeCreationChanges();
+    if (!created.familiesToSketch.isEmpty() || !created.newFamilies.isEmpty() ||
+        !created.peopleLinksDropped.isEmpty())
+        emit chartChanged(created);
     emit formsChanged();
     form->show();
     form->raise();

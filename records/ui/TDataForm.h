@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 class QPushButton;
 class QTableWidget;
 
@@ -32,6 +34,9 @@ public:
     QPushButton* undoButton() const { return m_undo; }
     QPushButton* deleteButton() const { return m_delete; }
     QTableWidget* userGrid() const { return m_userGrid; }
+    // What creating the record changed on the chart (before anyone could
+    // listen to recordSaved); empty afterwards.
+    ChartChanges takeCreationChanges() { return std::exchange(m_creation, {}); }
 
 signals:
     // After a save or a delete: the chart and the other windows follow.
@@ -69,6 +74,7 @@ protected:
     virtual void deleteRecord() = 0;
 
     DataFormContext m_context;
+    ChartChanges m_creation;
 
 private:
     QChar m_kind;

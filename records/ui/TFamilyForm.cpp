@@ -64,7 +64,7 @@ TFamilyForm::TFamilyForm(const DataFormContext& context, qint64 code, const Fami
             return;
         }
         display(created->family);
-        emit recordSaved(created->chart);
+        m_creation = created->chart;
         return;
     }
     display(*family);
@@ -243,7 +243,6 @@ void TFamilyForm::showMembers()
     }
     const int row = m_children->currentRow();
     {
-        const QSignalBlocker block(m_children->model());
         m_children->clear();
         for (const LinkEntry& c : m_childEntries) {
             auto* item = new QListWidgetItem(personLine(*m_context.db, c.code).text, m_children);

@@ -64,7 +64,7 @@ TPersonForm::TPersonForm(const DataFormContext& context, qint64 code, const Pers
         }
         offerToPickLists(created->offers);
         display(created->person);
-        emit recordSaved(created->chart);
+        m_creation = created->chart;
         return;
     }
     display(*person);
@@ -175,7 +175,9 @@ void TPersonForm::buildControls()
     noteText->setMaximumHeight(70);
     notesLayout->addWidget(new QLabel(QStringLiteral("Description"), notes), 0, 0);
     notesLayout->addWidget(description, 0, 1);
-    notesLayout->addWidget(new QLabel(QStringLiteral("Pri&vacy level"), notes), 0, 2);
+    auto* privacyLabel = new QLabel(QStringLiteral("Pri&vacy level"), notes);
+    privacyLabel->setBuddy(privacy);
+    notesLayout->addWidget(privacyLabel, 0, 2);
     notesLayout->addWidget(privacy, 0, 3);
     notesLayout->addWidget(noteText, 1, 0, 1, 4);
     auto* noteButtons = new QHBoxLayout;
@@ -318,7 +320,6 @@ void TPersonForm::showFamilies()
     m_childOfLine->setPalette(p);
     const int row = m_marriages->currentRow();
     {
-        const QSignalBlocker block(m_marriages->model());
         m_marriages->clear();
         for (const LinkEntry& m : m_marriageEntries) {
             const RecordLine line = familyLine(*m_context.db, m.code, filter);
