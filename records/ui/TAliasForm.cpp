@@ -1,7 +1,6 @@
 #include "TAliasForm.h"
 
-#include "Preferences.h"
-#include "TQueryWithSquashForm.h"
+#include "FormHelpers.h"
 #include "UserPrompts.h"
 
 #include <QGroupBox>
@@ -41,16 +40,10 @@ TAliasForm::TAliasForm(const DataFormContext& context, qint64 person, const QStr
 
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit"));
-    m_upper = new QToolButton(this);
-    m_upper->setText(QStringLiteral("AB"));
-    m_upper->setCheckable(true);
-    connect(m_upper, &QToolButton::toggled, this, [this](bool down) {
-        m_upper->setToolTip(down ? QStringLiteral("Normal case") : QStringLiteral("Upper case"));
-    });
-    m_upper->setChecked(m_context.prefs && m_context.prefs->flag(SettingKey::UppercaseSurnames));
-    m_upper->setToolTip(m_upper->isChecked() ? QStringLiteral("Normal case") : QStringLiteral("Upper case"));
     m_surname = new QLineEdit(this);
     m_surname->setObjectName(QStringLiteral("SurnameEdit"));
+    m_upper = new QToolButton(this);
+    setUpUppercaseSwitch(m_upper, m_surname, m_context.prefs);
     m_firstnames = new QLineEdit(this);
     m_firstnames->setObjectName(QStringLiteral("FirstnamesEdit"));
     auto button = [this](const QString& text, const QString& name) {
@@ -93,13 +86,6 @@ TAliasForm::TAliasForm(const DataFormContext& context, qint64 person, const QStr
     });
     for (QLineEdit* box : {m_date, m_surname, m_firstnames})
         connect(box, &QLineEdit::textEdited, this, &TAliasForm::edited);
-    connect(m_surname, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_upper->isChecked() && text != text.toUpper()) {
-            const int cursor = m_surname->cursorPosition();
-            m_surname->setText(text.toUpper());
-            m_surname->setCursorPosition(cursor);
-        }
-    });
     connect(m_new, &QPushButton::clicked, this, &TAliasForm::newAlias);
     connect(m_delete, &QPushButton::clicked, this, &TAliasForm::deleteAlias);
     connect(m_accept, &QPushButton::clicked, this, &TAliasForm::acceptEdit);
@@ -167,12 +153,7 @@ void TAliasForm::setEditing(bool editing)
 {
     m_editing = editing;
     QPalette p = palette();
-    QColor background = QPalette().color(QPalette::Window);
-    if (editing && m_context.prefs) {
-        const Rgb c = m_context.prefs->colour(SettingKey::ColourEditing);
-        background = QColor(c.r, c.g, c.b);
-    }
-    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Window, editingBackground(m_context.prefs, editing));
     setPalette(p);
     m_accept->setEnabled(editing);
     m_cancel->setEnabled(editing);
@@ -231,11 +212,8 @@ void TAliasForm::deleteAlias()
     const int row = m_grid->currentRow();
     if (row < 0 || row >= int(m_rows.size()))
         return;
-    bool confirm = !m_context.prefs || m_context.prefs->flag(SettingKey::ConfirmDeletions);
-    if (!ConfirmDelete(this, QStringLiteral("alias"), confirm, m_context.prefs && m_context.prefs->flag(SettingKey::ErrorSound)))
+    if (!confirmRecordDeletion(this, QStringLiteral("alias"), m_context.prefs))
         return;
-    if (m_context.prefs)
-        m_context.prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
     if (Status s = DeleteAlias(*m_context.db, m_person, m_rows[row].order); !s && m_context.prompts)
         m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
     fill(-1);

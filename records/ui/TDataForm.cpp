@@ -1,5 +1,6 @@
 #include "TDataForm.h"
 
+#include "FormHelpers.h"
 #include "Preferences.h"
 #include "UserPrompts.h"
 
@@ -38,12 +39,7 @@ void TDataForm::setEditing(bool editing)
 {
     m_editing = editing;
     QPalette p = palette();
-    QColor background = QPalette().color(QPalette::Window);
-    if (editing && m_context.prefs) {
-        const Rgb c = m_context.prefs->colour(SettingKey::ColourEditing);
-        background = QColor(c.r, c.g, c.b);
-    }
-    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Window, editingBackground(m_context.prefs, editing));
     setPalette(p);
     if (m_update) {
         m_update->setEnabled(editing);

@@ -1,9 +1,9 @@
 #include "TFamilyForm.h"
 
+#include "FormHelpers.h"
 #include "Preferences.h"
 #include "Query.h"
 #include "RecordLinks.h"
-#include "TQueryWithSquashForm.h"
 #include "TRecordPickers.h"
 #include "UserPrompts.h"
 
@@ -25,14 +25,6 @@ namespace tw {
 namespace {
 
 constexpr int kHelpTopic = 7;
-
-QPushButton* laterButton(QWidget* parent, const QString& text, const QString& hint = {})
-{
-    auto* b = new QPushButton(text, parent);
-    b->setToolTip(hint);
-    b->setEnabled(false);
-    return b;
-}
 
 QLineEdit* memberLine(QWidget* parent, const QString& name)
 {
@@ -115,7 +107,7 @@ void TFamilyForm::buildControls()
         events->addWidget(l, r, 0);
         events->addWidget(date, r, 1);
         events->addWidget(place, r, 2);
-        events->addWidget(laterButton(this, QStringLiteral("..."), hint), r, 3);
+        events->addWidget(unavailableButton(this, QStringLiteral("..."), hint), r, 3);
         ++r;
     }
     events->setColumnStretch(2, 1);
@@ -159,7 +151,7 @@ void TFamilyForm::buildControls()
     for (const QString& text : {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
                                 QStringLiteral("Delete this note"), QStringLiteral("&Edit"),
                                 QStringLiteral("Organise notes")})
-        notesLayout->addWidget(laterButton(notes, text));
+        notesLayout->addWidget(unavailableButton(notes, text));
 
     auto* goTo = new QPushButton(QStringLiteral("&Go to"), this);
     goTo->setObjectName(QStringLiteral("GoToButton"));
@@ -171,8 +163,8 @@ void TFamilyForm::buildControls()
     });
     QWidget* buttons = createButtonRow(
         QStringLiteral("Delete family"), kHelpTopic,
-        {laterButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
-         laterButton(this, QStringLiteral("&Pictures")), laterButton(this, QStringLiteral("Ob&jects")), goTo});
+        {unavailableButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
+         unavailableButton(this, QStringLiteral("&Pictures")), unavailableButton(this, QStringLiteral("Ob&jects")), goTo});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(parents);
@@ -301,12 +293,8 @@ bool TFamilyForm::reload()
 
 void TFamilyForm::deleteRecord()
 {
-    bool confirm = !m_context.prefs || m_context.prefs->flag(SettingKey::ConfirmDeletions);
-    const bool beep = m_context.prefs && m_context.prefs->flag(SettingKey::ErrorSound);
-    if (!ConfirmDelete(this, QStringLiteral("family"), confirm, beep))
+    if (!confirmRecordDeletion(this, QStringLiteral("family"), m_context.prefs))
         return;
-    if (m_context.prefs)
-        m_context.prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
     RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
     if (Status s = DeleteRecord(*m_context.db, code(), u'F', options().rules, observer); !s) {
         if (m_context.prompts)

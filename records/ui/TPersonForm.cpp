@@ -1,11 +1,11 @@
 #include "TPersonForm.h"
 
+#include "FormHelpers.h"
 #include "Preferences.h"
 #include "Query.h"
 #include "RecordLinks.h"
 #include "TAliasForm.h"
 #include "TPickListForm.h"
-#include "TQueryWithSquashForm.h"
 #include "TRecordPickers.h"
 #include "UserPrompts.h"
 
@@ -31,15 +31,6 @@ namespace tw {
 namespace {
 
 constexpr int kHelpTopic = 16;
-
-QPushButton* laterButton(QWidget* parent, const QString& text, const QString& hint = {})
-{
-    // Notes, citations, pictures and objects come with their own windows.
-    auto* b = new QPushButton(text, parent);
-    b->setToolTip(hint);
-    b->setEnabled(false);
-    return b;
-}
 
 }  // namespace
 
@@ -76,15 +67,7 @@ void TPersonForm::buildControls()
     m_surname->setObjectName(QStringLiteral("SurnameEdit"));
     m_surname->setToolTip(QStringLiteral("Surname"));
     m_upper = new QToolButton(this);
-    m_upper->setObjectName(QStringLiteral("UppercaseButton"));
-    m_upper->setText(QStringLiteral("AB"));
-    m_upper->setCheckable(true);
-    auto upperHint = [this](bool down) {
-        m_upper->setToolTip(down ? QStringLiteral("Normal case") : QStringLiteral("Upper case"));
-    };
-    connect(m_upper, &QToolButton::toggled, this, upperHint);
-    m_upper->setChecked(m_context.prefs && m_context.prefs->flag(SettingKey::UppercaseSurnames));
-    upperHint(m_upper->isChecked());
+    setUpUppercaseSwitch(m_upper, m_surname, m_context.prefs);
     m_firstnames = new QLineEdit(this);
     m_firstnames->setObjectName(QStringLiteral("FirstnamesEdit"));
     m_firstnames->setToolTip(QStringLiteral("First name(s)"));
@@ -104,7 +87,7 @@ void TPersonForm::buildControls()
     names->addWidget(m_surname, 0, 1);
     names->addWidget(m_upper, 0, 2);
     names->addWidget(m_firstnames, 0, 3);
-    names->addWidget(laterButton(this, QStringLiteral("..."), QStringLiteral("Name sources")), 0, 4);
+    names->addWidget(unavailableButton(this, QStringLiteral("..."), QStringLiteral("Name sources")), 0, 4);
     auto* sex = new QHBoxLayout;
     sex->addWidget(m_male);
     sex->addWidget(m_female);
@@ -130,7 +113,7 @@ void TPersonForm::buildControls()
         events->addWidget(label, e, 0);
         events->addWidget(m_dates[size_t(e)], e, 1);
         events->addWidget(m_places[size_t(e)], e, 2);
-        events->addWidget(laterButton(this, QStringLiteral("..."), name + QStringLiteral(" sources")), e, 3);
+        events->addWidget(unavailableButton(this, QStringLiteral("..."), name + QStringLiteral(" sources")), e, 3);
         events->setColumnStretch(2, 1);
     }
 
@@ -184,7 +167,7 @@ void TPersonForm::buildControls()
     for (const QString& text : {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
                                 QStringLiteral("Delete this note"), QStringLiteral("Accept edit"),
                                 QStringLiteral("Cancel edit"), QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
-        noteButtons->addWidget(laterButton(notes, text, text == u"&Edit" ? QStringLiteral("Open editor") : QString()));
+        noteButtons->addWidget(unavailableButton(notes, text, text == u"&Edit" ? QStringLiteral("Open editor") : QString()));
     notesLayout->addLayout(noteButtons, 2, 0, 1, 4);
     for (QWidget* w : {static_cast<QWidget*>(description), static_cast<QWidget*>(privacy),
                        static_cast<QWidget*>(noteText)})
@@ -209,8 +192,8 @@ void TPersonForm::buildControls()
     });
     QWidget* buttons = createButtonRow(
         QStringLiteral("Delete person"), kHelpTopic,
-        {aliases, laterButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
-         laterButton(this, QStringLiteral("&Pictures")), laterButton(this, QStringLiteral("Ob&jects"))});
+        {aliases, unavailableButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
+         unavailableButton(this, QStringLiteral("&Pictures")), unavailableButton(this, QStringLiteral("Ob&jects"))});
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(notes, 3);
@@ -227,13 +210,6 @@ void TPersonForm::buildControls()
     // Any change starts an edit.
     for (QLineEdit* box : {m_surname, m_firstnames})
         connect(box, &QLineEdit::textEdited, this, [this] { TDataForm::edited(); });
-    connect(m_surname, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_upper->isChecked() && text != text.toUpper()) {
-            const int cursor = m_surname->cursorPosition();
-            m_surname->setText(text.toUpper());
-            m_surname->setCursorPosition(cursor);
-        }
-    });
     for (int e = 0; e < 4; ++e) {
         connect(m_dates[size_t(e)], &QLineEdit::textEdited, this, [this, e] {
             TDataForm::edited();
@@ -390,12 +366,8 @@ bool TPersonForm::reload()
 
 void TPersonForm::deleteRecord()
 {
-    bool confirm = !m_context.prefs || m_context.prefs->flag(SettingKey::ConfirmDeletions);
-    const bool beep = m_context.prefs && m_context.prefs->flag(SettingKey::ErrorSound);
-    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, beep))
+    if (!confirmRecordDeletion(this, QStringLiteral("person"), m_context.prefs))
         return;
-    if (m_context.prefs)
-        m_context.prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
     RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
     if (Status s = DeleteRecord(*m_context.db, code(), u'P', options().rules, observer); !s) {
         if (m_context.prompts)

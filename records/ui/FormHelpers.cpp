@@ -1,0 +1,60 @@
+#include "FormHelpers.h"
+
+#include "Preferences.h"
+#include "TQueryWithSquashForm.h"
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tw {
+
+QColor editingBackground(const Preferences* prefs, bool editing)
+{
+    if (!editing || !prefs)
+        return QPalette().color(QPalette::Window);
+    const Rgb c = prefs->colour(SettingKey::ColourEditing);
+    return QColor(c.r, c.g, c.b);
+}
+
+void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Preferences* prefs)
+{
+    button->setObjectName(QStringLiteral("UppercaseButton"));
+    button->setText(QStringLiteral("AB"));
+    button->setCheckable(true);
+    auto hint = [button](bool down) {
+        button->setToolTip(down ? QStringLiteral("Normal case") : QStringLiteral("Upper case"));
+    };
+    QObject::connect(button, &QToolButton::toggled, button, hint);
+    button->setChecked(prefs && prefs->flag(SettingKey::UppercaseSurnames));
+    hint(button->isChecked());
+    QObject::connect(surname, &QLineEdit::textEdited, button, [button, surname](const QString& text) {
+        if (button->isChecked() && text != text.toUpper()) {
+            const int cursor = surname->cursorPosition();
+            surname->setText(text.toUpper());
+            surname->setCursorPosition(cursor);
+        }
+    });
+}
+
+QPushButton* unavailableButton(QWidget* parent, const QString& text, const QString& hint)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setToolTip(hint);
+    b->setEnabled(false);
+    return b;
+}
+
+bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs)
+{
+    bool confirm = !prefs || prefs->flag(SettingKey::ConfirmDeletions);
+    const bool beep = prefs && prefs->flag(SettingKey::ErrorSound);
+    if (!ConfirmDelete(parent, what, confirm, beep))
+        return false;
+    if (prefs)
+        prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,156 @@
+#include "DataForms.h"
+#include "TAliasForm.h"
+#include "TFamilyForm.h"
+#include "TPersonForm.h"
+
+#include "DatabaseFolder.h"
+#include "Preferences.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tw;
+using tw::test::ScriptedPrompts;
+using tw::test::TempFolder;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DataFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+        db = std::move(openDatabaseFolder(folder.path()).value());
+        prefs.setFlag(SettingKey::ConfirmDeletions, false);
+        context.db = db.get();
+        context.prefs = &prefs;
+        context.prompts = &prompts;
+        context.options = [] {
+            EditingOptions o;
+            o.today = TodayGenDate(QDate(2026, 12, 13), o.rules.dates.rules);
+            return o;
+        };
+        context.openPerson = [](qint64, const PersonPresets&) {};
+        context.openFamily = [](qint64, const FamilyPresets&) {};
+    }
+    QString value(const QString& sql)
+    {
+        auto v = db::Query::scalar(*db, sql);
+        return v ? v->toString() : u"<error>"_s;
+    }
+    void type(QLineEdit* box, const QString& text)
+    {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+
+    TempFolder folder;
+    std::unique_ptr<db::Database> db;
+    Preferences prefs;
+    ScriptedPrompts prompts;
+    DataFormContext context;
+};
+
+// A new person exists as soon as the window opens; typed values are saved
+// with Update; a date that does not parse stops the save and changes nothing.
+TEST_F(DataFormsTest, PersonFormCreatesSavesAndRefusesBadDates)
+{
+    PersonPresets presets;
+    presets.surname = u"Smith"_s;
+    auto* form = new TPersonForm(context, 7, presets);
+    EXPECT_EQ(value(u"SELECT Surname FROM People WHERE Code = 7"_s), u"Smith"_s);
+    EXPECT_FALSE(form->updateButton()->isEnabled());
+
+    type(form->firstnamesBox(), u"Tom"_s);
+    EXPECT_TRUE(form->isEditing());
+    EXPECT_TRUE(form->updateButton()->isEnabled());
+    EXPECT_FALSE(form->deleteButton()->isEnabled());
+    type(form->dateBox(0), u"3 Apr 1850"_s);
+    type(form->placeBox(0), u"York"_s);
+    QTest::mouseClick(form->updateButton(), Qt::LeftButton);
+    EXPECT_FALSE(form->isEditing());
+    EXPECT_EQ(value(u"SELECT Firstnames || '|' || \"Birth place\" || '|' || \"Birth date~D\" FROM People "
+                    "WHERE Code = 7"_s),
+              u"Tom|York|3 April 1850"_s);
+    EXPECT_EQ(form->windowTitle(), value(u"SELECT Description FROM People WHERE Code = 7"_s));
+
+    type(form->firstnamesBox(), u"Thomas"_s);
+    type(form->dateBox(2), u"31 Foo 1900"_s);
+    EXPECT_FALSE(form->save());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(form->isEditing());
+    EXPECT_EQ(form->dateBox(2)->selectedText(), u"31 Foo 1900"_s) << "the box is selected for correcting";
+    EXPECT_EQ(value(u"SELECT Firstnames FROM People WHERE Code = 7"_s), u"Tom"_s) << "nothing written";
+    form->undo();
+    EXPECT_EQ(form->firstnamesBox()->text(), u"Tom"_s);
+    delete form;
+}
+
+// Children identified out of birth order are sorted on saving; deleting a
+// child from its window removes its link and rebuilds the family.
+TEST_F(DataFormsTest, FamilyFormSortsChildrenAndADeleteFollows)
+{
+    const char* births[] = {"1890", "1880", "1885"};
+    for (int c = 0; c < 3; ++c) {
+        PersonPresets presets;
+        presets.surname = u"Smith"_s;
+        TPersonForm child(context, 10 + c, presets);
+        type(child.dateBox(0), QString::fromLatin1(births[c]));
+        ASSERT_TRUE(child.save());
+    }
+    auto* family = new TFamilyForm(context, 1);
+    EXPECT_TRUE(family->autoSortButton()->isChecked()) << "the preference's default";
+    for (int c = 0; c < 3; ++c)
+        family->identifyPerson(TFamilyForm::Member::Child, 10 + c);
+    EXPECT_EQ(family->childList()->count(), 3);
+    ASSERT_TRUE(family->save());
+    EXPECT_EQ(family->childList()->item(0)->text(), value(u"SELECT Description FROM People WHERE Code = 11"_s));
+    EXPECT_EQ(family->childList()->item(2)->text(), value(u"SELECT Description FROM People WHERE Code = 10"_s));
+
+    PersonPresets woman;
+    woman.male = false;
+    TPersonForm mother(context, 20, woman);
+    family->identifyPerson(TFamilyForm::Member::Father, 20);
+    EXPECT_EQ(prompts.asked.value(0).text, u"You cannot make a female the father of a family."_s);
+    family->identifyPerson(TFamilyForm::Member::Mother, 20);
+    ASSERT_TRUE(family->save());
+    EXPECT_TRUE(value(u"SELECT Description FROM Families WHERE Code = 1"_s).contains(u"[P20]"_s));
+    delete family;
+
+    auto* person = new TPersonForm(context, 20);
+    QMetaObject::invokeMethod(person->deleteButton(), "click");
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Links WHERE RecType = 'P' AND PersFam = 20"_s), u"0"_s);
+    EXPECT_FALSE(value(u"SELECT Description FROM Families WHERE Code = 1"_s).contains(u"[P20]"_s));
+}
+
+// An alias being edited is never written unchecked when the window closes.
+TEST_F(DataFormsTest, AliasesAreCheckedAndCancelledNotPostedBlindly)
+{
+    TPersonForm person(context, 3);
+    TAliasForm aliases(context, 3, person.windowTitle());
+    EXPECT_FALSE(aliases.deleteButton()->isEnabled()) << "no aliases yet";
+    QTest::keyClicks(aliases.dateBox(), u"1900"_s);
+    EXPECT_TRUE(aliases.isEditing()) << "typing a date starts a new alias";
+    EXPECT_FALSE(aliases.acceptEdit());
+    EXPECT_EQ(prompts.asked.value(0).text, u"Must have a surname or firstnames"_s);
+
+    prompts = ScriptedPrompts({MessageResult::No});
+    aliases.reject();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Aliases"_s), u"0"_s);
+
+    TAliasForm again(context, 3, person.windowTitle());
+    again.newAlias();
+    QTest::keyClicks(again.surnameBox(), u"Miller"_s);
+    ASSERT_TRUE(again.acceptEdit());
+    EXPECT_EQ(value(u"SELECT PersonCode || Soundex FROM Aliases"_s), u"3M460"_s);
+    EXPECT_TRUE(again.deleteButton()->isEnabled());
+}
+
+}  // namespace
