@@ -39,7 +39,10 @@ TDataForm* DataForms::adopt(TDataForm* form)
         emit chartChanged(changes);
         refreshAll();
     });
-    connect(form, &TDataForm::recordDeleted, this, &DataForms::refreshAll);
+    connect(form, &TDataForm::recordDeleted, this, [this] {
+        emit chartChanged({});  // the chart's observer has already followed the delete
+        refreshAll();
+    });
     connect(form, &QObject::destroyed, this, &DataForms::formsChanged);
     const ChartChanges created = form->takeCreationChanges();
     if (!created.familiesToSketch.isEmpty() || !created.newFamilies.isEmpty() ||

@@ -2,9 +2,11 @@
 
 #include "FormHelpers.h"
 #include "Preferences.h"
+#include "TPickListForm.h"
 #include "UserPrompts.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,6 +70,7 @@ QTableWidget* TDataForm::createUserGrid()
     const int row = m_userGrid->verticalHeader()->defaultSectionSize();
     m_userGrid->setMaximumHeight(row * 5 + m_userGrid->horizontalHeader()->sizeHint().height() + 4);
     connect(m_userGrid, &QTableWidget::itemChanged, this, [this] { edited(); });
+    m_userGrid->installEventFilter(this);
     return m_userGrid;
 }
 
@@ -162,6 +165,25 @@ void TDataForm::offerToPickLists(const PickListOffers& offers)
             AddToPickList(list, text, now, now);
         m_context.prefs->setPickList(int(kind), list);
     }
+}
+
+bool TDataForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // F4 on a user-defined field offers the values used before.
+    if (watched == m_userGrid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 && m_context.prefs && m_userGrid->currentRow() >= 0) {
+        const int row = m_userGrid->currentRow();
+        const QRect cell = m_userGrid->visualItemRect(m_userGrid->item(row, 1));
+        auto* list = new TPickListForm(*m_context.prefs, this);
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->popup(PickListKind::UserFieldValues, m_userGrid,
+                    m_userGrid->viewport()->mapToGlobal(cell.bottomLeft()), [this, row](const QString& text) {
+                        if (QTableWidgetItem* item = m_userGrid->item(row, 1))
+                            item->setText(text);
+                    });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDataForm::closeEvent(QCloseEvent* event)

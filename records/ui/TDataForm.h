@@ -71,6 +71,7 @@ protected:
     EditingOptions options() const;
 
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void deleteRecord() = 0;
 
     DataFormContext m_context;

@@ -184,11 +184,13 @@ void TPersonForm::buildControls()
 
     auto* aliases = new QPushButton(QStringLiteral("Al&iases"), this);
     aliases->setObjectName(QStringLiteral("AliasesButton"));
+    m_aliases = aliases;
     connect(aliases, &QPushButton::clicked, this, [this] {
         if (isEditing() && !save())
             return;
         TAliasForm form(m_context, code(), windowTitle(), this);
         form.exec();
+        showAliasIndicator();
     });
     QWidget* buttons = createButtonRow(
         QStringLiteral("Delete person"), kHelpTopic,
@@ -280,7 +282,18 @@ void TPersonForm::display(const PersonEdit& person)
         m_layers->addItem(layerName(*m_context.db, layers.integer(0)));
     m_layerCount->setText(QStringLiteral("(%1)").arg(m_layers->count()));
     setWindowTitle(person.description);
+    showAliasIndicator();
     setEditing(false);
+}
+
+void TPersonForm::showAliasIndicator()
+{
+    // Bold when the person has aliases.
+    Result<db::DbValue> count = db::Query::scalar(
+        *m_context.db, QStringLiteral("SELECT COUNT(*) FROM Aliases WHERE PersonCode = ?"), {code()});
+    QFont f = m_aliases->font();
+    f.setBold(count && count->toInt() > 0);
+    m_aliases->setFont(f);
 }
 
 void TPersonForm::showFamilies()

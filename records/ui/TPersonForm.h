@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 class QToolButton;
 
@@ -57,6 +58,7 @@ private:
     void deathOrBurialChanged();
     void openFamilyMenu(bool marriage, const QPoint& at);
     void openPickList(QLineEdit* box, PickListKind kind);
+    void showAliasIndicator();
 
     PersonEdit m_stored;  // as loaded or last saved
     qint64 m_childOf = 0;
@@ -80,6 +82,7 @@ private:
     QToolButton* m_autoSort;
     QListWidget* m_layers;
     QLabel* m_layerCount;
+    QPushButton* m_aliases = nullptr;
 };
 
 }  // namespace tw
