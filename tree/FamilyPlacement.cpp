@@ -2,6 +2,7 @@
 
 #include "Query.h"
 #include "RecordRules.h"
+#include "Transaction.h"
 
 #include <optional>
 
@@ -92,6 +93,22 @@ Status MoveFamilyTo(db::Database& db, qint64 family, const TreeView::LongPoint& 
     db::Query move(db, QStringLiteral("UPDATE Families SET FamRectX = ?, FamRectY = ? WHERE Code = ?"));
     move.addBind(at.x).addBind(at.y).addBind(family);
     return move.exec();
+}
+
+Status StoreFamRectPlaces(db::Database& db, const TreeModel& model, const QList<qint32>& families)
+{
+    db::Transaction transaction(db);
+    db::Query move(db, QStringLiteral("UPDATE Families SET FamRectX = ?, FamRectY = ? WHERE Code = ?"));
+    for (qint32 family : families) {
+        const TFamRect* r = model.famRect(family);
+        if (!r)
+            continue;
+        move.reset();
+        move.bind(0, qint64(r->left)).bind(1, qint64(r->top)).bind(2, qint64(family));
+        if (Status s = move.exec(); !s)
+            return s;
+    }
+    return transaction.commit();
 }
 
 }  // namespace tw

@@ -17,5 +17,7 @@ TreeView::LongPoint NewFamilyPosition(db::Database& db, const TreeModel& model, 
 
 // Writes a family's place on the chart.
 Status MoveFamilyTo(db::Database& db, qint64 family, const TreeView::LongPoint& at);
+// Writes the places of moved rectangles, all in one transaction.
+Status StoreFamRectPlaces(db::Database& db, const TreeModel& model, const QList<qint32>& families);
 
 }  // namespace tw

@@ -225,6 +225,56 @@ void TreeModel::deleteFamRect(qint32 familyCode)
     reindexCodes(at);
 }
 
+void TreeModel::setSelected(qint32 familyCode, bool selected)
+{
+    if (const auto it = m_byCode.constFind(familyCode); it != m_byCode.constEnd())
+        m_famRects[size_t(*it)].selected = selected;
+}
+
+void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid)
+{
+    auto middle = [](TBlobLinkRec& link) {
+        link.midX = link.x1 + qint32(roundHalfAway((link.x2 - link.x1) / 2.0));
+        link.midY = link.y1 + qint32(roundHalfAway((link.y2 - link.y1) / 2.0));
+    };
+    for (qint32 code : familyCodes) {
+        const auto it = m_byCode.constFind(code);
+        if (it == m_byCode.constEnd())
+            continue;
+        TFamRect& r = m_famRects[size_t(*it)];
+        qint64 top = r.top - dy;
+        if (grid > 0)
+            top = roundHalfAway(double(top) / grid) * grid;
+        const qint64 movedY = r.top - top;  // the vertical move after snapping
+        r.left = qint32(r.left - dx);
+        r.right = qint32(r.right - dx);
+        r.bottom = qint32(r.bottom - movedY);
+        r.top = qint32(top);
+        // The couple's lines end here; the children's lines start here.
+        for (qint32 spouse : {r.husbandCode, r.wifeCode}) {
+            for (int i = spouse > 0 ? firstBlobLinkWithCode(spouse) : -1;
+                 i >= 0 && size_t(i) < m_blobLinks.size() && m_blobLinks[size_t(i)].personCode == spouse; ++i) {
+                TBlobLinkRec& link = m_blobLinks[size_t(i)];
+                if (link.marriageFamilyCode != code)
+                    continue;
+                link.x2 = qint32(link.x2 - dx);
+                link.y2 = qint32(link.y2 - movedY);
+                middle(link);
+            }
+        }
+        for (const TChildRec& child : r.children) {
+            for (int i = firstBlobLinkWithCode(child.code);
+                 i >= 0 && size_t(i) < m_blobLinks.size() && m_blobLinks[size_t(i)].personCode == child.code; ++i) {
+                TBlobLinkRec& link = m_blobLinks[size_t(i)];
+                link.x1 = qint32(link.x1 - dx);
+                link.y1 = qint32(link.y1 - movedY);
+                middle(link);
+            }
+        }
+    }
+    reindex();
+}
+
 void TreeModel::reindex()
 {
     std::stable_sort(m_famRects.begin(), m_famRects.end(),

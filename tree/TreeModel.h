@@ -96,6 +96,12 @@ public:
     // A family's rectangle taken off the chart (its record is being deleted).
     void deleteFamRect(qint32 familyCode);
 
+    void setSelected(qint32 familyCode, bool selected);
+    // Moves rectangles by (-dx, -dy) with the ends of their people's lines;
+    // with a grid above 0 each new top is snapped to it (the left never
+    // is). The list stays sorted by right edge.
+    void moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid);
+
     const std::vector<TFamRect>& famRects() const { return m_famRects; }
     const std::vector<TBlobLinkRec>& blobLinks() const { return m_blobLinks; }
     // The rectangle of a family (the handle the Families record stands for).

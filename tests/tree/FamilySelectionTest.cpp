@@ -1,0 +1,113 @@
+#include "FamilyGraph.h"
+#include "FamilyPlacement.h"
+#include "TreeSelection.h"
+
+#include "DatabaseFolder.h"
+#include "Query.h"
+#include "TestSupport.h"
+
+using namespace tw;
+using tw::test::TempFolder;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FamilySelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+        db = std::move(openDatabaseFolder(folder.path()).value());
+    }
+    void sql(const QString& text) { ASSERT_TRUE(db->exec(text).ok()) << text.toStdString(); }
+    // A couple in a family; the person codes are family * 10 (man) and + 1 (woman).
+    void family(qint64 code, qint64 x, qint64 y)
+    {
+        sql(u"INSERT INTO Families (Code, FamRectX, FamRectY) VALUES (%1, %2, %3)"_s.arg(code).arg(x).arg(y));
+        sql(u"INSERT INTO People (Code, Male) VALUES (%1, 1), (%2, 0)"_s.arg(code * 10).arg(code * 10 + 1));
+        sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('P', %1, %3), ('P', %2, %3)"_s.arg(code * 10)
+                .arg(code * 10 + 1)
+                .arg(code));
+    }
+    void childOf(qint64 person, qint64 family)
+    {
+        sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('F', %1, %2)"_s.arg(family).arg(person));
+    }
+
+    TempFolder folder;
+    std::unique_ptr<db::Database> db;
+};
+
+// Cousins who marry (the same ancestors reached twice), and a loop that
+// bad data can make: every family once, and the walks end.
+TEST_F(FamilySelectionTest, DescendantsAncestorsAndDirectLineWithCollapseAndLoops)
+{
+    for (qint64 f = 1; f <= 5; ++f)
+        family(f, StartOrigin + 200 * f, StartOrigin);
+    childOf(20, 1);  // family 1's son is the husband of family 2
+    childOf(31, 1);  // and its daughter the wife of family 3
+    childOf(40, 2);  // the cousins marry: family 4
+    childOf(41, 3);
+    childOf(50, 4);  // family 5 below them
+    auto graph = FamilyGraph::load(*db);
+    ASSERT_TRUE(graph.ok());
+    EXPECT_EQ(graph->descendants(1), (QList<qint64>{1, 2, 4, 5, 3}));
+    EXPECT_EQ(graph->ancestors(5), (QList<qint64>{5, 4, 2, 1, 3}));
+    EXPECT_EQ(graph->directLine(1, 5), (QList<qint64>{5, 4, 2, 1}));
+    EXPECT_EQ(graph->directLine(3, 2), (QList<qint64>{2, 1, 3}));
+    EXPECT_TRUE(graph->directLine(99, 2).isEmpty());
+
+    childOf(11, 5);  // a loop: family 1's wife is a child of family 5
+    graph = FamilyGraph::load(*db);
+    EXPECT_EQ(graph->descendants(1).size(), 5);
+    EXPECT_EQ(graph->ancestors(1).size(), 5);
+}
+
+// Moving selected rectangles takes their line ends along, snaps each top
+// to the grid, keeps the list sorted and is written in one go.
+TEST_F(FamilySelectionTest, MovingSelectedRectanglesAndTheirLines)
+{
+    family(1, StartOrigin, StartOrigin);
+    family(2, StartOrigin + 500, StartOrigin + 200);
+    childOf(20, 1);
+    FamRectStyle style;
+    style.textWidth = [](const QString& t) {
+        return int(t.size()) * 6;
+    };
+    TreeModel model;
+    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(model.createAllBlobLinks(*db).ok());
+    ASSERT_EQ(model.blobLinks().size(), 1u);
+
+    TreeSelection selection(model);
+    EXPECT_EQ(hitFamRect(model, StartOrigin + 510, StartOrigin + 210, 0), 2);
+    EXPECT_EQ(hitFamRect(model, StartOrigin + 510, StartOrigin + 210, 7), 0) << "not on the chosen layer";
+    selection.add(2);
+    selection.add(2);
+    EXPECT_EQ(selection.codes().size(), 1);
+    EXPECT_TRUE(model.famRect(2)->selected);
+    EXPECT_EQ(selection.box(), bounds(*model.famRect(2)));
+
+    const TBlobLinkRec before = model.blobLinks().front();
+    model.moveFamRectsBy(selection.codes(), 700, -35, 60);  // left 700, down 35 then snapped
+    const TFamRect* moved = model.famRect(2);
+    EXPECT_EQ(moved->left, StartOrigin + 500 - 700);
+    EXPECT_EQ(moved->top % 60, 0);
+    const TBlobLinkRec& after = model.blobLinks().front();
+    EXPECT_EQ(after.x2, before.x2 - 700);
+    EXPECT_EQ(after.y2, moved->top);
+    EXPECT_EQ(after.x1, before.x1) << "the child's end in the unmoved family stays";
+    EXPECT_TRUE(std::is_sorted(model.famRects().begin(), model.famRects().end(),
+                               [](const TFamRect& a, const TFamRect& b) { return a.right < b.right; }));
+    selection.refreshBox();
+    EXPECT_EQ(selection.box().left, moved->left);
+
+    ASSERT_TRUE(StoreFamRectPlaces(*db, model, selection.codes()).ok());
+    auto x = db::Query::scalar(*db, u"SELECT FamRectX || ',' || FamRectY FROM Families WHERE Code = 2"_s);
+    EXPECT_EQ(x->toString(), u"%1,%2"_s.arg(moved->left).arg(moved->top));
+    selection.clear();
+    EXPECT_FALSE(model.famRect(2)->selected);
+    EXPECT_TRUE(selection.box().isEmpty());
+}
+
+}  // namespace
