@@ -1,6 +1,8 @@
 #include "TFamilyForm.h"
 
+#include "FamilyDeletion.h"
 #include "FormHelpers.h"
+#include "TDelFamForm.h"
 #include "Preferences.h"
 #include "Query.h"
 #include "RecordLinks.h"
@@ -293,10 +295,14 @@ bool TFamilyForm::reload()
 
 void TFamilyForm::deleteRecord()
 {
-    if (!confirmRecordDeletion(this, QStringLiteral("family"), m_context.prefs))
+    TDelFamForm ask(this);
+    ask.prepare(QStringLiteral("You are about to delete this family"));
+    if (ask.exec() != QDialog::Accepted)
         return;
     RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
-    if (Status s = DeleteRecord(*m_context.db, code(), u'F', options().rules, observer); !s) {
+    if (Status s = DeleteFamilies(*m_context.db, {code()}, ask.withParents(), ask.withChildren(), options().rules,
+                                  observer);
+        !s) {
         if (m_context.prompts)
             m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
         return;

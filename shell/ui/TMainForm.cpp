@@ -7,6 +7,11 @@
 #include "DataForms.h"
 #include "FamilyPlacement.h"
 #include "TreeChangeTracker.h"
+#include "FamilyDeletion.h"
+#include "FamilyGraph.h"
+#include "TDelFamForm.h"
+#include "TQueryWithSquashForm.h"
+#include "TreeSelection.h"
 
 #include "AppPaths.h"
 #include "DateConfigSettings.h"
@@ -28,6 +33,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -67,9 +74,15 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tarwell Pro V3"));
+    m_zoomPanel = new QLabel(QStringLiteral(" Zoom: 100%"), this);
+    m_zoomPanel->setObjectName(QStringLiteral("ZoomPanel"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("DatabaseStatusLabel"));
+    m_selectionPanel = new QLabel(QStringLiteral(" Selected:"), this);
+    m_selectionPanel->setObjectName(QStringLiteral("SelectionPanel"));
+    statusBar()->addWidget(m_zoomPanel);
     statusBar()->addWidget(m_status, 1);
+    statusBar()->addWidget(m_selectionPanel, 2);
     m_treeModel = std::make_unique<TreeModel>();
     m_treeArea = new TTreeArea(this);
     setCentralWidget(m_treeArea);
@@ -78,7 +91,15 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
             m_dataForms->openFamily(family);
     });
     connect(m_treeArea, &TTreeArea::zoomChanged, this,
-            [this](const QString& zoom) { statusBar()->showMessage(QStringLiteral(" Zoom: ") + zoom + u'%'); });
+            [this](const QString& zoom) { m_zoomPanel->setText(QStringLiteral(" Zoom: ") + zoom + u'%'); });
+    connect(m_treeArea, &TTreeArea::familiesMoved, this, [this](const QList<qint32>& families) {
+        if (db::Database* db = m_session->database())
+            if (Status s = StoreFamRectPlaces(*db, *m_treeModel, families); !s)
+                m_prompts->tell(s.message(), MessageKind::Error);
+    });
+    connect(m_treeArea, &TTreeArea::selectionChanged, this, &TMainForm::updateDeleteFamMenu);
+    connect(m_treeArea, &TTreeArea::walkRequested, this, &TMainForm::selectFamilies);
+    connect(m_treeArea, &TTreeArea::contextMenuRequested, this, &TMainForm::showTreeAreaMenu);
     m_phonetics = new TPhoneticsForm(this);
     m_statusForm = new TStatusForm(this);
     m_ownPrompts = std::make_unique<MessageBoxPrompts>(this);
@@ -230,10 +251,200 @@ void TMainForm::rebuildTreeArea()
     m_treeArea->setFont(font);
     m_treeArea->setColours(colours);
     m_treeArea->setModel(m_treeModel.get(), style);
-    m_treeArea->setOrigin(StartOrigin, StartOrigin);
     m_treeStyle = style;
+    // Where the chart opens: the start family, else the place last viewed
+    // (when chosen), else the first family.
+    DatabaseSettings& settings = m_session->settings();
+    m_treeArea->setOrigin(StartOrigin, StartOrigin);
+    bool placed = false;
+    bool isSet = false;
+    if (const qint64 start = settings.text(SettingKey::StartFamily).toLongLong(&isSet); isSet)
+        placed = m_treeArea->goToFamily(qint32(start));
+    if (!placed && !settings.flag(SettingKey::StartRandom)) {
+        m_treeArea->setZoomPercent(QStringLiteral("100"));
+        m_treeArea->setOrigin(clampToPlane(settings.integer(SettingKey::OldOriginX), 0),
+                              clampToPlane(settings.integer(SettingKey::OldOriginY), 0));
+        placed = true;
+    }
+    if (!placed)
+        goToStartFamily(true);
     m_chartTracker = std::make_unique<TreeChangeTracker>(*m_treeModel, *db, m_treeStyle);
     createDataForms();
+    m_snapAction->setChecked(m_preferences.flag(SettingKey::GridOn));
+    applySnapGrid();
+    updateDeleteFamMenu();
+}
+
+void TMainForm::applySnapGrid()
+{
+    m_treeArea->setSnapGrid(m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 0);
+}
+
+QMenu* TMainForm::createSelectFamiliesMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(QStringLiteral("Se&lect families"), parent);
+    menu->setObjectName(QStringLiteral("SelectFamiliesMenu"));
+    const std::pair<QString, TTreeArea::ClickMode> modes[] = {
+        {QStringLiteral("&Descendants"), TTreeArea::ClickMode::Descendants},
+        {QStringLiteral("&Ancestors"), TTreeArea::ClickMode::Ancestors},
+        {QStringLiteral("Direct &line"), TTreeArea::ClickMode::LineFrom}};
+    for (const auto& [text, mode] : modes)
+        menu->addAction(text, this, [this, mode = mode] { m_treeArea->setClickMode(mode); });
+    return menu;
+}
+
+void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep)
+{
+    db::Database* db = m_session->database();
+    if (!db)
+        return;
+    Result<FamilyGraph> graph = FamilyGraph::load(*db);
+    if (!graph) {
+        m_prompts->tell(graph.error().message, MessageKind::Error);
+        return;
+    }
+    const QList<qint64> families = mode == TTreeArea::ClickMode::Descendants ? graph->descendants(family)
+                                   : mode == TTreeArea::ClickMode::Ancestors ? graph->ancestors(family)
+                                                                             : graph->directLine(from, family);
+    TreeSelection* selection = m_treeArea->selection();
+    if (!keep)
+        selection->clear();
+    for (qint64 f : families)
+        if (const TFamRect* r = m_treeModel->famRect(qint32(f)); r && FamRectIsOnLayer(*r, m_treeArea->layerFilter()))
+            selection->add(qint32(f));
+    m_treeArea->showSelectionChanges();
+}
+
+void TMainForm::updateDeleteFamMenu()
+{
+    const TreeSelection* selection = m_treeArea->selection();
+    const int count = selection ? int(selection->codes().size()) : 0;
+    m_deleteFamilyAction->setText(count > 1 ? QStringLiteral("Delete families") : QStringLiteral("Delete family"));
+    m_moveSelectionAction->setEnabled(count > 0);
+    QString text = QStringLiteral(" Selected:");
+    if (count == 1) {
+        db::Database* db = m_session ? m_session->database() : nullptr;
+        Result<db::DbValue> description =
+            db ? db::Query::scalar(*db, QStringLiteral("SELECT Description FROM Families WHERE Code = ?"),
+                                   {qint64(selection->codes().first())})
+               : Result<db::DbValue>(db::DbValue());
+        text += u' ' + (description && !description->isNull() ? description->toString()
+                                                              : QStringLiteral("F%1").arg(selection->codes().first()));
+    } else if (count > 1) {
+        text += QStringLiteral(" %1 families").arg(count);
+    }
+    m_selectionPanel->setText(text);
+    m_startFamilyAction->setEnabled(!m_session || !m_session->settings().text(SettingKey::StartFamily).isEmpty());
+}
+
+void TMainForm::showTreeAreaMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Sele&ct all"), this, [this] { m_treeArea->selectAll(); });
+    menu.addMenu(createSelectFamiliesMenu(&menu));
+    menu.addAction(QStringLiteral("&Move selection"), this, [this] {
+        m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection);
+    })->setEnabled(m_treeArea->selection() && !m_treeArea->selection()->isEmpty());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
+    menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(false); })
+        ->setEnabled(m_startFamilyAction->isEnabled());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("&Normal view"), this, [this] { m_treeArea->setZoomPercent(QStringLiteral("100")); })
+        ->setEnabled(m_treeArea->view().zoomFactor != 1.0f);
+    menu.addAction(QStringLiteral("Zoom &out"), this, [this] { m_treeArea->zoom(false); });
+    menu.addAction(QStringLiteral("Zoom &in"), this, [this] { m_treeArea->zoom(true); })
+        ->setEnabled(m_treeArea->view().zoomFactor > 1.0f);
+    menu.exec(at);
+}
+
+void TMainForm::goToFamily()
+{
+    db::Database* db = m_session->database();
+    if (!db)
+        return;
+    TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), this);
+    picker.setCaption(QStringLiteral("Select family to go to"));
+    if (const std::optional<qint64> family = picker.choose())
+        m_treeArea->goToFamily(qint32(*family));
+}
+
+bool TMainForm::goToStartFamily(bool fallBack)
+{
+    db::Database* db = m_session->database();
+    if (!db)
+        return false;
+    bool ok = false;
+    const qint64 start = m_session->settings().text(SettingKey::StartFamily).toLongLong(&ok);
+    if (ok && m_treeArea->goToFamily(qint32(start)))
+        return true;
+    if (fallBack) {
+        Result<db::DbValue> first = db::Query::scalar(*db, QStringLiteral("SELECT min(Code) FROM Families"));
+        if (first && !first->isNull() && m_treeArea->goToFamily(qint32(first->toInt())))
+            return true;
+    }
+    if (!fallBack)
+        QApplication::beep();
+    return false;
+}
+
+void TMainForm::deletePerson()
+{
+    db::Database* db = m_session->database();
+    if (!db)
+        return;
+    TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), this);
+    picker.setCaption(QStringLiteral("Select person to delete"));
+    const std::optional<qint64> person = picker.choose();
+    if (!person)
+        return;
+    bool confirm = m_preferences.flag(SettingKey::ConfirmDeletions);
+    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, m_preferences.flag(SettingKey::ErrorSound)))
+        return;
+    m_preferences.setFlag(SettingKey::ConfirmDeletions, confirm);
+    if (Status s = DeleteRecord(*db, *person, u'P', editingOptions().rules, m_chartTracker.get()); !s)
+        m_prompts->tell(s.message(), MessageKind::Error);
+    applyChartChanges({});
+    if (m_dataForms)
+        m_dataForms->refreshAll();
+}
+
+void TMainForm::deleteFamilies()
+{
+    db::Database* db = m_session->database();
+    if (!db)
+        return;
+    TreeSelection* selection = m_treeArea->selection();
+    QList<qint64> families;
+    TDelFamForm ask(this);
+    if (selection && !selection->isEmpty()) {
+        for (qint32 f : selection->codes())
+            families << f;
+        ask.prepare(TDelFamForm::selectionLabel(int(families.size())));
+    } else {
+        TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), this);
+        picker.setCaption(QStringLiteral("Select family to delete"));
+        const std::optional<qint64> family = picker.choose();
+        if (!family)
+            return;
+        families << *family;
+        ask.prepare(QStringLiteral("You are about to delete family F%1").arg(*family));
+    }
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Every chosen family is dealt with, found or not, so this always ends.
+    const Status s = DeleteFamilies(*db, families, ask.withParents(), ask.withChildren(), editingOptions().rules,
+                                    m_chartTracker.get());
+    QGuiApplication::restoreOverrideCursor();
+    if (!s)
+        m_prompts->tell(s.message(), MessageKind::Error);
+    if (selection)
+        selection->refreshBox();
+    applyChartChanges({});
+    updateDeleteFamMenu();
+    if (m_dataForms)
+        m_dataForms->refreshAll();
 }
 
 EditingOptions TMainForm::editingOptions() const
@@ -383,12 +594,42 @@ void TMainForm::createMenus()
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, run);
     }
+    QAction* deletePerson = edit->addAction(QStringLiteral("Delete perso&n..."), this, &TMainForm::deletePerson);
+    deletePerson->setObjectName(QStringLiteral("DeletePersonAction"));
+    m_deleteFamilyAction = edit->addAction(QStringLiteral("D&elete family..."), this, &TMainForm::deleteFamilies);
+    m_deleteFamilyAction->setObjectName(QStringLiteral("DeleteFamilyAction"));
+    m_deleteFamilyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    edit->addSeparator();
+    edit->addMenu(createSelectFamiliesMenu(edit));
+    QAction* selectAll = edit->addAction(QStringLiteral("Sele&ct all"), this, [this] { m_treeArea->selectAll(); });
+    selectAll->setObjectName(QStringLiteral("SelectAllAction"));
+    selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_moveSelectionAction = edit->addAction(QStringLiteral("&Move selection"), this, [this] {
+        m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection);
+    });
+    m_moveSelectionAction->setObjectName(QStringLiteral("MoveSelectionAction"));
+
+    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("SearchMenu"));
+    QAction* goTo = search->addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
+    goTo->setObjectName(QStringLiteral("GoToFamilyAction"));
+    goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_startFamilyAction =
+        search->addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(false); });
+    m_startFamilyAction->setObjectName(QStringLiteral("GoToStartFamilyAction"));
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenu"));
     QAction* preferences = options->addAction(QStringLiteral("&Preferences..."));
     preferences->setObjectName(QStringLiteral("PreferencesAction"));
     connect(preferences, &QAction::triggered, this, &TMainForm::editPreferences);
+    m_snapAction = options->addAction(QStringLiteral("&Snap to grid"));
+    m_snapAction->setObjectName(QStringLiteral("SnapToGridAction"));
+    m_snapAction->setCheckable(true);
+    connect(m_snapAction, &QAction::toggled, this, [this](bool on) {
+        m_preferences.setFlag(SettingKey::GridOn, on);
+        applySnapGrid();
+    });
     QMenu* userFields = options->addMenu(QStringLiteral("&User fields"));
     userFields->setObjectName(QStringLiteral("UserFieldsMenu"));
     for (const auto& [text, kind] : {std::pair{u"&Person...", u'P'}, {u"&Family...", u'F'}}) {
@@ -568,6 +809,9 @@ void TMainForm::updateMainCaption()
 void TMainForm::writeSettings()
 {
     QStringList failures;
+    // The place last viewed, for "Start at last viewed position".
+    m_session->settings().setInteger(SettingKey::OldOriginX, int(std::min<qint64>(m_treeArea->view().originX, INT_MAX)));
+    m_session->settings().setInteger(SettingKey::OldOriginY, int(std::min<qint64>(m_treeArea->view().originY, INT_MAX)));
     if (Status s = m_session->writeDatabaseSettings(); !s)
         failures << s.message();
     if (Status s = m_preferences.save(AppPaths::programSettingsFile(), ProgramVersion); !s)

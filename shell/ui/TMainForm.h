@@ -4,6 +4,7 @@
 #include "Preferences.h"
 #include "RegionalSettings.h"
 #include "RecordEditing.h"
+#include "TTreeArea.h"
 #include "TreeModel.h"
 #include "WindowPlacement.h"
 
@@ -77,6 +78,15 @@ private:
     void addFamily();
     void editRecord(QChar kind);
     EditingOptions editingOptions() const;
+    void applySnapGrid();
+    QMenu* createSelectFamiliesMenu(QWidget* parent);
+    void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep);
+    void updateDeleteFamMenu();
+    void showTreeAreaMenu(const QPoint& at);
+    void goToFamily();
+    bool goToStartFamily(bool fallBack);
+    void deletePerson();
+    void deleteFamilies();
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
@@ -91,6 +101,12 @@ private:
     std::unique_ptr<DatabaseSession> m_session;
 
     QLabel* m_status = nullptr;
+    QLabel* m_zoomPanel = nullptr;
+    QLabel* m_selectionPanel = nullptr;
+    QAction* m_deleteFamilyAction = nullptr;
+    QAction* m_moveSelectionAction = nullptr;
+    QAction* m_startFamilyAction = nullptr;
+    QAction* m_snapAction = nullptr;
     TTreeArea* m_treeArea = nullptr;
     std::unique_ptr<TreeModel> m_treeModel;
     FamRectStyle m_treeStyle;

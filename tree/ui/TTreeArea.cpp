@@ -29,12 +29,16 @@ TTreeArea::TTreeArea(QWidget* parent)
     setObjectName(QStringLiteral("TreeArea"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &TTreeArea::autoScrollTick);
     m_font = QFont(QStringLiteral("Arial"), 8, QFont::Bold);
 }
 
-void TTreeArea::setModel(const TreeModel* model, const FamRectStyle& style)
+void TTreeArea::setModel(TreeModel* model, const FamRectStyle& style)
 {
+    endDrag();
     m_model = model;
+    m_selection = model ? std::make_unique<TreeSelection>(*model) : nullptr;
     m_style = style;
     repaintAll();
 }
@@ -166,7 +170,10 @@ void TTreeArea::mousePressEvent(QMouseEvent* event)
         repaintAll();
         return;
     }
-    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        leftPress(event);
+    else if (event->button() == Qt::RightButton)
+        rightPress(event);
 }
 
 qint32 TTreeArea::familyAt(const QPoint& at) const
@@ -174,15 +181,7 @@ qint32 TTreeArea::familyAt(const QPoint& at) const
     if (!m_model)
         return 0;
     const TreeView::LongPoint p = m_view.screenToLong(at.x(), at.y());
-    const auto& rects = m_model->famRects();
-    // The last drawn is the one on top.
-    qint32 found = 0;
-    for (int i = std::max(m_model->getFirstVisibleFamRect(p.x), 0); i < int(rects.size()); ++i) {
-        const TFamRect& r = rects[size_t(i)];
-        if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
-            found = r.code;
-    }
-    return found;
+    return hitFamRect(*m_model, p.x, p.y, m_layerFilter);
 }
 
 bool TTreeArea::goToFamily(qint32 family)
@@ -201,7 +200,6 @@ void TTreeArea::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         if (const qint32 family = familyAt(event->position().toPoint()))
             emit familyDoubleClicked(family);
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void TTreeArea::repaintAll()
@@ -255,6 +253,7 @@ void TTreeArea::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     painter.drawImage(area.topLeft(), m_buffer,
                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    drawOutlines(painter);
 }
 
 void TTreeArea::render(QPainter& painter, const QRect& clip) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TreeModel.h"
+#include "TreeSelection.h"
 #include "TreeZoom.h"
 
 #include <QColor>
@@ -8,7 +9,11 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 namespace tw {
 
@@ -33,7 +38,29 @@ class TTreeArea : public QWidget {
 public:
     explicit TTreeArea(QWidget* parent = nullptr);
 
-    void setModel(const TreeModel* model, const FamRectStyle& style);
+    // The model is changed by moves and selections made with the mouse.
+    void setModel(TreeModel* model, const FamRectStyle& style);
+    TreeSelection* selection() { return m_selection.get(); }
+    // Snapping of moved rectangles: the grid in long units, 0 for none.
+    void setSnapGrid(int grid) { m_snapGrid = grid; }
+    int layerFilter() const { return m_layerFilter; }
+
+    // What the next left click does.
+    enum class ClickMode {
+        Normal,
+        Descendants,    // choose the family whose descendants to select
+        Ancestors,      // choose the family whose ancestors to select
+        LineFrom,       // choose the first family of a direct line
+        LineTo,         // choose the second one
+        PlaceSelection  // put the selection where the click is
+    };
+    void setClickMode(ClickMode mode);
+    ClickMode clickMode() const { return m_clickMode; }
+
+    void selectAll();
+    void clearSelection();
+    // Draws again what the selection changed.
+    void showSelectionChanges();
     void setColours(const TreeAreaColours& colours);
     void setFont(const QFont& font);
     void setLayerFilter(int filter);
@@ -64,6 +91,14 @@ public:
 signals:
     void zoomChanged(const QString& text);
     void familyDoubleClicked(qint32 family);
+    // Rectangles the mouse moved (their new places are to be stored).
+    void familiesMoved(const QList<qint32>& families);
+    void selectionChanged();
+    // A selection mode's click: walk from `family` (and `from` for a line),
+    // adding to the selection (keep: Shift was held).
+    void walkRequested(ClickMode mode, qint32 family, qint32 from, bool keep);
+    void contextMenuRequested(const QPoint& globalPos);
+    void familySummaryRequested(qint32 family, const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,6 +107,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void drawPass(QPainter& painter, const QRect& clip, DrawPass pass) const;
@@ -82,7 +119,36 @@ private:
     void scrollBy(qint64 dx, qint64 dy);
     int edgeMargin() const;
 
-    const TreeModel* m_model = nullptr;
+    void leftPress(QMouseEvent* event);
+    void rightPress(QMouseEvent* event);
+    // The drag point, kept so that the moved selection stays on the plane.
+    TreeView::LongPoint limitedDragPoint(TreeView::LongPoint p) const;
+    void autoScrollTick();
+    void drawOutlines(QPainter& painter) const;
+    void endDrag();
+
+    TreeModel* m_model = nullptr;
+    std::unique_ptr<TreeSelection> m_selection;
+    int m_snapGrid = 0;
+    ClickMode m_clickMode = ClickMode::Normal;
+    qint32 m_lineFrom = 0;
+    // The mouse: what the left button is dragging, where it started.
+    enum class Drag {
+        None,
+        Move,
+        RubberBand,
+        Pan
+    };
+    Drag m_drag = Drag::None;
+    TreeView::LongPoint m_dragStart;
+    std::optional<TreeView::LongPoint> m_outline;  // where the outline is drawn
+    QPoint m_lastPixel;
+    bool m_moved = false;
+    bool m_panned = false;
+    qint32 m_pressed = 0;
+    bool m_reduceToPressed = false;
+    QTimer m_scrollTimer;
+    int m_scrollDx = 0, m_scrollDy = 0;
     FamRectStyle m_style;
     TreeAreaColours m_colours;
     QFont m_font;

@@ -1,0 +1,37 @@
+#include "FamilyDeletion.h"
+
+#include "RecordEditing.h"
+#include "RecordLinks.h"
+
+namespace tw {
+
+Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool withParents, bool withChildren,
+                      const RecordRulesConfig& config, RecordChangeObserver* observer)
+{
+    for (qint64 family : families) {
+        QList<qint64> people;
+        if (withParents) {
+            Result<QList<qint64>> spouses = codesOf(
+                db, QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ? ORDER BY _RecNo"),
+                {family});
+            if (!spouses)
+                return spouses.error();
+            people << *spouses;
+        }
+        if (withChildren) {
+            Result<QList<qint64>> children = codesOf(
+                db, QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'F' AND PersFam = ?"), {family});
+            if (!children)
+                return children.error();
+            people << *children;
+        }
+        if (Status s = DeleteRecord(db, family, u'F', config, observer); !s)
+            return s;
+        for (qint64 person : people)
+            if (Status s = DeleteRecord(db, person, u'P', config, observer); !s)
+                return s;
+    }
+    return {};
+}
+
+}  // namespace tw

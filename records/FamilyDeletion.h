@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+#include "RecordRules.h"
+
+#include <QList>
+
+namespace tw {
+
+class RecordChangeObserver;
+
+// Deletes families with everything hanging on them, and with "parents"
+// and "children" also each family's spouses and children (collected
+// before the family goes). Every family in the list is dealt with, also
+// one whose record is already missing, so a caller's loop always ends.
+Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool withParents, bool withChildren,
+                      const RecordRulesConfig& config, RecordChangeObserver* observer);
+
+}  // namespace tw
