@@ -110,3 +110,114 @@ void TreeRepaint(benchmark::State& state)
 
 // 100 % (argument 100), and zoomed out until the whole chart is in view (0).
 BENCHMARK(TreeRepaint)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
+
+#include "FamilyGraph.h"
+#include "TreeSelection.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace {
+
+// Selecting every descendant of the generated chart's first founder.
+void TreeSelectDescendants(benchmark::State& state)
+{
+    db::Database& db = treeDatabase();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        Result<FamilyGraph> graph = FamilyGraph::load(db);
+        if (!graph) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        found = graph->descendants(1).size();
+    }
+    state.counters["families"] = double(found);
+}
+
+// One mouse move while 1,000 selected rectangles are dragged: the outline
+// of each, drawn over the chart, in a 1920 x 1080 view at 100 %.
+void TreeDragRepaint(benchmark::State& state)
+{
+    db::Database& db = treeDatabase();
+    FamRectStyle style;
+    style.metrics = CalcFamRectAttrs(13, 13, 60, false, false);
+    style.textWidth = [](const QString& text) {
+        return int(text.size()) * 6;
+    };
+    static TreeModel model;
+    if (model.famRects().empty() && (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok()))
+        state.SkipWithError("build failed");
+    TTreeArea area;
+    area.setModel(&model, style);
+    area.resize(1920, 1080);
+    area.view().clientSize = QSize(1920, 1080);
+    // 1,000 rectangles in the middle of the chart, all selected, and a view
+    // that shows them all.
+    const size_t first = model.famRects().size() / 2;
+    LongRect box;
+    for (size_t i = first; i < first + 1000 && i < model.famRects().size(); ++i) {
+        area.selection()->add(model.famRects()[i].code);
+        box = box.united(bounds(model.famRects()[i]));
+    }
+    state.counters["selected"] = double(area.selection()->codes().size());
+    // The drag starts at 100 % on one of them (so the press hits it), and
+    // goes on zoomed out so that all of them are in view.
+    const TFamRect* pressed = model.famRect(area.selection()->codes().value(0));
+    if (!pressed) {
+        state.SkipWithError("nothing selected");
+        return;
+    }
+    area.setOrigin(pressed->left - 100, pressed->top - 100);
+    const QPointF press(100 + 10, 100 + 10);
+    QMouseEvent down(QEvent::MouseButtonPress, press, press, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&area, &down);
+    area.view().zoomFactor = float(std::max((box.right - box.left) / 1900.0, (box.bottom - box.top) / 1060.0));
+    area.setOrigin(box.left - 10, box.top - 10);
+    state.counters["zoom%"] = 100.0 / double(area.view().zoomFactor);
+    const QPointF start(960, 540);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF at = start + QPointF(10 + step % 200, 5 + step % 100);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&area, &move);
+        static_cast<QWidget&>(area).render(&image);  // what the window shows: chart and outlines
+    }
+    // Dropped where it started: nothing moves.
+    QMouseEvent release(QEvent::MouseButtonRelease, press, press, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    area.view().zoomFactor = 1.0f;
+    area.setOrigin(pressed->left - 100, pressed->top - 100);
+    QCoreApplication::sendEvent(&area, &release);
+}
+
+void TreeGoToFamily(benchmark::State& state)
+{
+    db::Database& db = treeDatabase();
+    FamRectStyle style;
+    style.textWidth = [](const QString& text) {
+        return int(text.size()) * 6;
+    };
+    static TreeModel model;
+    if (model.famRects().empty() && (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok()))
+        state.SkipWithError("build failed");
+    TTreeArea area;
+    area.setModel(&model, style);
+    area.resize(1920, 1080);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    qint32 family = 1;
+    const qint32 families = qint32(model.famRects().size());
+    for (auto _ : state) {
+        area.goToFamily(family);
+        family = family % families + 7919 % families;
+        QPainter painter(&image);
+        area.render(painter, image.rect());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(TreeSelectDescendants)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeDragRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeGoToFamily)->Unit(benchmark::kMillisecond);
