@@ -154,3 +154,23 @@ TEST_F(DataFormsTest, AliasesAreCheckedAndCancelledNotPostedBlindly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataFormsTest, OneWindowPerRecordAndClosedWhenTheRecordGoes)
+{
+    QWidget owner;
+    DataForms forms(context, &owner);
+    TDataForm* first = forms.openPerson(5);
+    EXPECT_EQ(forms.openPerson(5), first);
+    TDataForm* family = forms.openFamily(5);
+    EXPECT_NE(family, first) << "a person and a family may share a code";
+    EXPECT_EQ(forms.forms().size(), 2);
+    ASSERT_TRUE(db->exec(u"DELETE FROM People WHERE Code = 5"_s).ok());
+    forms.refreshAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms.forms().size(), 1) << "the window of a record that went is closed";
+    EXPECT_TRUE(forms.closeAll());
+}
+
+}  // namespace

@@ -66,3 +66,80 @@ TEST(TTreeArea, PaintsRectanglesIconsAndLines)
 }
 
 }  // namespace
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Three families side by side; the mouse selects, drags and bands them.
+class TreeAreaMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+        db = std::move(openDatabaseFolder(folder.path()).value());
+        for (int f = 1; f <= 3; ++f)
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Families (Code, FamRectX, FamRectY) VALUES (%1, %2, %3)")
+                                     .arg(f)
+                                     .arg(StartOrigin + 20 + 100 * (f - 1))
+                                     .arg(StartOrigin + 20))
+                            .ok());
+        style.metrics = CalcFamRectAttrs(12, 13, 60, false, false);
+        style.textWidth = [](const QString& text) {
+            return int(text.size()) * 6;
+        };
+        ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+        area.setModel(&model, style);
+        area.resize(400, 300);
+        area.view().clientSize = QSize(400, 300);
+        area.setOrigin(StartOrigin, StartOrigin);
+    }
+    // A pixel inside family f's rectangle (100 % zoom, origin at StartOrigin).
+    QPoint inside(int f) const { return QPoint(20 + 100 * (f - 1) + 10, 30); }
+    QList<qint32> selected() { return area.selection()->codes(); }
+
+    TempFolder folder;
+    std::unique_ptr<db::Database> db;
+    FamRectStyle style;
+    TreeModel model;
+    TTreeArea area;
+};
+
+TEST_F(TreeAreaMouseTest, ClicksShiftClicksDragsAndTheRubberBand)
+{
+    QTest::mouseClick(&area, Qt::LeftButton, {}, inside(1));
+    EXPECT_EQ(selected(), QList<qint32>{1});
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::ShiftModifier, inside(2));
+    EXPECT_EQ(selected(), (QList<qint32>{1, 2}));
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::ShiftModifier, inside(1));
+    EXPECT_EQ(selected(), QList<qint32>{2}) << "Shift+click on a selected rectangle takes it out";
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::ShiftModifier, inside(3));
+    QTest::mouseClick(&area, Qt::LeftButton, {}, inside(3));
+    EXPECT_EQ(selected(), QList<qint32>{3}) << "a click without moving on one of several keeps only it";
+
+    // Dragging two selected rectangles down 50 and right 30 with a 60 grid.
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::ShiftModifier, inside(2));
+    area.setSnapGrid(60);
+    QSignalSpy moved(&area, &TTreeArea::familiesMoved);
+    const qint32 left2 = model.famRect(2)->left, left3 = model.famRect(3)->left;
+    QTest::mousePress(&area, Qt::LeftButton, {}, inside(2));
+    QTest::mouseMove(&area, inside(2) + QPoint(10, 20));
+    QTest::mouseMove(&area, inside(2) + QPoint(30, 50));
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, inside(2) + QPoint(30, 50));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(model.famRect(2)->left, left2 + 30);
+    EXPECT_EQ(model.famRect(3)->left - model.famRect(2)->left, left3 - left2) << "relative places kept";
+    EXPECT_EQ(model.famRect(2)->top % 60, 0) << "tops snapped";
+    EXPECT_EQ(model.famRect(1)->left, StartOrigin + 20) << "unselected stays";
+
+    // A band drawn from right to left selects what it touches.
+    area.clearSelection();
+    QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(390, 290));
+    QTest::mouseMove(&area, QPoint(200, 100));
+    QTest::mouseMove(&area, QPoint(5, 5));
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(selected().size(), 3);
+}
+
+}  // namespace
