@@ -44,6 +44,7 @@ TDataForm* DataForms::adopt(TDataForm* form)
         refreshAll();
     });
     connect(form, &QObject::destroyed, this, &DataForms::formsChanged);
+    connect(form, &TDataForm::helpRequested, this, &DataForms::helpRequested);
     const ChartChanges created = form->takeCreationChanges();
     if (!created.familiesToSketch.isEmpty() || !created.newFamilies.isEmpty() ||
         !created.peopleLinksDropped.isEmpty())

@@ -32,6 +32,7 @@ public:
 signals:
     void chartChanged(const ChartChanges& changes);
     void formsChanged();
+    void helpRequested(int topic);
 
 private:
     TDataForm* find(QChar kind, qint64 code) const;

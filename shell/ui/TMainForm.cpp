@@ -5,6 +5,7 @@
 #include "TUDFForm.h"
 
 #include "DataForms.h"
+#include "TDataForm.h"
 #include "FamilyPlacement.h"
 #include "TreeChangeTracker.h"
 #include "FamilyDeletion.h"
@@ -35,7 +36,11 @@
 #include <QLabel>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QStyle>
+#include <QUrl>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -107,6 +112,7 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
     m_prompts = m_ownPrompts.get();
     m_choice = m_ownChoice.get();
     createMenus();
+    TErrorHelpForm::setHelpHandler([this](int topic) { openHelp(topic); });
 
     // The placement the window had when it was last closed.
     if (Result<WindowPlacement> placement = WindowPlacement::load(AppPaths::windowSettingsFile(), m_environment))
@@ -474,6 +480,7 @@ void TMainForm::createDataForms()
     // A delete has already kept the model in step; a save says what changed.
     connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::applyChartChanges);
     connect(m_dataForms, &DataForms::formsChanged, this, [this] { applyChartChanges({}); });
+    connect(m_dataForms, &DataForms::helpRequested, this, &TMainForm::openHelp);
 }
 
 void TMainForm::applyChartChanges(const ChartChanges& changes)
@@ -566,84 +573,233 @@ bool TMainForm::openDatabaseByFolder(const QString& folder)
     return ok;
 }
 
+QAction* TMainForm::addCommand(QMenu* menu, const QString& text, const QString& name, const QKeySequence& keys,
+                              std::function<void()> run)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!keys.isEmpty())
+        action->setShortcut(keys);
+    if (run)
+        connect(action, &QAction::triggered, this, std::move(run));
+    else
+        action->setEnabled(false);  // its window comes with a later part of the program
+    return action;
+}
+
 void TMainForm::createMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("FileMenu"));
+    using K = QKeySequence;
+    auto menu = [this](const QString& text, const QString& name) {
+        QMenu* m = menuBar()->addMenu(text);
+        m->setObjectName(name);
+        return m;
+    };
+
+    QMenu* file = menu(QStringLiteral("&File"), QStringLiteral("FileMenu"));
     m_databaseMenu = file->addMenu(QStringLiteral("&Database"));
     m_databaseMenu->setObjectName(QStringLiteral("DatabaseMenu"));
     file->addSeparator();
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    addCommand(file, QStringLiteral("&Import GEDCOM file..."), QStringLiteral("ImportGedcomAction"));
+    addCommand(file, QStringLiteral("&Export GEDCOM file..."), QStringLiteral("ExportGedcomAction"));
+    addCommand(file, QStringLiteral("Export &Web pages..."), QStringLiteral("ExportWebAction"));
+    addCommand(file, QStringLiteral("Export PDF &file..."), QStringLiteral("ExportPdfAction"));
+    file->addSeparator();
+    addCommand(file, QStringLiteral("&Print..."), QStringLiteral("PrintAction"));
+    addCommand(file, QStringLiteral("Print pre&view..."), QStringLiteral("PrintPreviewAction"));
+    addCommand(file, QStringLiteral("Printer &setup..."), QStringLiteral("PrinterSetupAction"));
+    addCommand(file, QStringLiteral("P&age setup..."), QStringLiteral("PageSetupAction"));
+    file->addSeparator();
+    addCommand(file, QStringLiteral("E&xit"), QStringLiteral("ExitAction"), K(Qt::ALT | Qt::Key_F4), [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("EditMenu"));
-    const std::tuple<QString, QString, QKeySequence, std::function<void()>> editCommands[] = {
-        {QStringLiteral("&Add person..."), QStringLiteral("AddPersonAction"), QKeySequence(Qt::CTRL | Qt::Key_F5),
-         [this] { addPerson(); }},
-        {QStringLiteral("A&dd family..."), QStringLiteral("AddFamilyAction"), QKeySequence(Qt::CTRL | Qt::Key_F6),
-         [this] { addFamily(); }},
-        {QStringLiteral("Edit &person..."), QStringLiteral("EditPersonAction"), QKeySequence(Qt::Key_F5),
-         [this] { editRecord(u'P'); }},
-        {QStringLiteral("Edit &family..."), QStringLiteral("EditFamilyAction"), QKeySequence(Qt::Key_F6),
-         [this] { editRecord(u'F'); }},
-    };
-    for (const auto& [text, name, keys, run] : editCommands) {
-        QAction* action = edit->addAction(text);
-        action->setObjectName(name);
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, run);
-    }
-    QAction* deletePerson = edit->addAction(QStringLiteral("Delete perso&n..."), this, &TMainForm::deletePerson);
-    deletePerson->setObjectName(QStringLiteral("DeletePersonAction"));
-    m_deleteFamilyAction = edit->addAction(QStringLiteral("D&elete family..."), this, &TMainForm::deleteFamilies);
-    m_deleteFamilyAction->setObjectName(QStringLiteral("DeleteFamilyAction"));
-    m_deleteFamilyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QMenu* edit = menu(QStringLiteral("&Edit"), QStringLiteral("EditMenu"));
+    addCommand(edit, QStringLiteral("&Add person..."), QStringLiteral("AddPersonAction"), K(Qt::CTRL | Qt::Key_F5),
+               [this] { addPerson(); });
+    addCommand(edit, QStringLiteral("A&dd family..."), QStringLiteral("AddFamilyAction"), K(Qt::CTRL | Qt::Key_F6),
+               [this] { addFamily(); });
+    addCommand(edit, QStringLiteral("Edit &person..."), QStringLiteral("EditPersonAction"), K(Qt::Key_F5),
+               [this] { editRecord(u'P'); });
+    addCommand(edit, QStringLiteral("Edit &family..."), QStringLiteral("EditFamilyAction"), K(Qt::Key_F6),
+               [this] { editRecord(u'F'); });
+    addCommand(edit, QStringLiteral("Delete perso&n..."), QStringLiteral("DeletePersonAction"), {},
+               [this] { deletePerson(); });
+    m_deleteFamilyAction = addCommand(edit, QStringLiteral("D&elete family..."), QStringLiteral("DeleteFamilyAction"),
+                                      K(Qt::CTRL | Qt::Key_Delete), [this] { deleteFamilies(); });
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("&Source documents..."), QStringLiteral("SourceDocumentsAction"));
+    addCommand(edit, QStringLiteral("Source &repositories..."), QStringLiteral("SourceRepositoriesAction"));
     edit->addSeparator();
     edit->addMenu(createSelectFamiliesMenu(edit));
-    QAction* selectAll = edit->addAction(QStringLiteral("Sele&ct all"), this, [this] { m_treeArea->selectAll(); });
-    selectAll->setObjectName(QStringLiteral("SelectAllAction"));
-    selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    m_moveSelectionAction = edit->addAction(QStringLiteral("&Move selection"), this, [this] {
-        m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection);
-    });
-    m_moveSelectionAction->setObjectName(QStringLiteral("MoveSelectionAction"));
+    addCommand(edit, QStringLiteral("Sele&ct all"), QStringLiteral("SelectAllAction"), K(Qt::CTRL | Qt::Key_A),
+               [this] { m_treeArea->selectAll(); });
+    m_moveSelectionAction = addCommand(edit, QStringLiteral("&Move selection"), QStringLiteral("MoveSelectionAction"),
+                                       {}, [this] { m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection); });
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("Re-&use P/F code..."), QStringLiteral("ReuseCodeAction"));
 
-    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
-    search->setObjectName(QStringLiteral("SearchMenu"));
-    QAction* goTo = search->addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
-    goTo->setObjectName(QStringLiteral("GoToFamilyAction"));
-    goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    m_startFamilyAction =
-        search->addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(false); });
-    m_startFamilyAction->setObjectName(QStringLiteral("GoToStartFamilyAction"));
+    QMenu* search = menu(QStringLiteral("&Search"), QStringLiteral("SearchMenu"));
+    addCommand(search, QStringLiteral("&Search"), QStringLiteral("SearchAction"), K(Qt::CTRL | Qt::Key_S));
+    addCommand(search, QStringLiteral("&Go to family..."), QStringLiteral("GoToFamilyAction"), K(Qt::CTRL | Qt::Key_G),
+               [this] { goToFamily(); });
+    m_startFamilyAction = addCommand(search, QStringLiteral("Go to start &family"),
+                                     QStringLiteral("GoToStartFamilyAction"), {}, [this] { goToStartFamily(false); });
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    options->setObjectName(QStringLiteral("OptionsMenu"));
-    QAction* preferences = options->addAction(QStringLiteral("&Preferences..."));
-    preferences->setObjectName(QStringLiteral("PreferencesAction"));
-    connect(preferences, &QAction::triggered, this, &TMainForm::editPreferences);
-    m_snapAction = options->addAction(QStringLiteral("&Snap to grid"));
-    m_snapAction->setObjectName(QStringLiteral("SnapToGridAction"));
-    m_snapAction->setCheckable(true);
-    connect(m_snapAction, &QAction::toggled, this, [this](bool on) {
-        m_preferences.setFlag(SettingKey::GridOn, on);
-        applySnapGrid();
-    });
+    QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("ViewMenu"));
+    addCommand(view, QStringLiteral("&Button bar"), QStringLiteral("ButtonBarAction"));
+    QAction* statusBarAction = addCommand(view, QStringLiteral("&Status bar"), QStringLiteral("StatusBarAction"), {},
+                                          [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    statusBarAction->setCheckable(true);
+    statusBarAction->setChecked(true);
+    addCommand(view, QStringLiteral("&Timeline"), QStringLiteral("TimelineAction"), K(Qt::CTRL | Qt::Key_T));
+    addCommand(view, QStringLiteral("Age ca&lculator"), QStringLiteral("AgeCalculatorAction"));
+    view->addSeparator();
+    m_treeAreaAction = addCommand(view, QStringLiteral("Tree &Area"), QStringLiteral("TreeAreaAction"),
+                                  K(Qt::CTRL | Qt::Key_D), [this] { setTreeAreaShown(m_treeAreaAction->isChecked()); });
+    m_treeAreaAction->setCheckable(true);
+    m_treeAreaAction->setChecked(true);
+    addCommand(view, QStringLiteral("Tree Area &Control"), QStringLiteral("TreeAreaControlAction"));
+    view->addSeparator();
+    m_normalAction = addCommand(view, QStringLiteral("&Normal"), QStringLiteral("NormalViewAction"),
+                                K(Qt::CTRL | Qt::Key_N), [this] { m_treeArea->setZoomPercent(QStringLiteral("100")); });
+    addCommand(view, QStringLiteral("Zoom &out"), QStringLiteral("ZoomOutAction"), K(Qt::CTRL | Qt::Key_O),
+               [this] { m_treeArea->zoom(false); });
+    m_zoomInAction = addCommand(view, QStringLiteral("Zoom &in"), QStringLiteral("ZoomInAction"),
+                                K(Qt::CTRL | Qt::Key_I), [this] { m_treeArea->zoom(true); });
+
+    QMenu* layers = menu(QStringLiteral("&Layers"), QStringLiteral("LayersMenu"));
+    addCommand(layers, QStringLiteral("&0 All layers"), QStringLiteral("AllLayersAction"), K(Qt::Key_F12));
+
+    QMenu* tools = menu(QStringLiteral("&Tools"), QStringLiteral("ToolsMenu"));
+    addCommand(tools, QStringLiteral("&Statistics"), QStringLiteral("StatisticsAction"));
+    addCommand(tools, QStringLiteral("Sho&w relationship..."), QStringLiteral("RelationshipAction"));
+    addCommand(tools, QStringLiteral("Find date &errors..."), QStringLiteral("DateErrorsAction"));
+    addCommand(tools, QStringLiteral("&On this day..."), QStringLiteral("OnThisDayAction"));
+    addCommand(tools, QStringLiteral("&People in limbo"), QStringLiteral("LimboAction"));
+    tools->addSeparator();
+    addCommand(tools, QStringLiteral("&Records modified..."), QStringLiteral("RecordsModifiedAction"));
+    addCommand(tools, QStringLiteral("D&ate converter.."), QStringLiteral("DateConverterAction"));
+    addCommand(tools, QStringLiteral("Phonetics &calculator..."), QStringLiteral("PhoneticsCalculatorAction"), {},
+               [this] { m_phonetics->exec(); });
+    QMenu* duplicates = tools->addMenu(QStringLiteral("Remove &duplicates"));
+    for (const QString& text : {QStringLiteral("&People..."), QStringLiteral("&Families..."),
+                                QStringLiteral("Source &documents..."), QStringLiteral("Source &repositories...")})
+        addCommand(duplicates, text, QStringLiteral("RemoveDuplicatesAction"));
+    QMenu* update = tools->addMenu(QStringLiteral("&Update descriptions"));
+    for (const QString& text : {QStringLiteral("&Dates"), QStringLiteral("&People"), QStringLiteral("&Families")})
+        addCommand(update, text, QStringLiteral("UpdateDescriptionsAction"));
+    addCommand(tools, QStringLiteral("Update death &flags..."), QStringLiteral("UpdateDeathFlagsAction"));
+
+    m_windowMenu = menu(QStringLiteral(" &Window"), QStringLiteral("WindowMenu"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainForm::refreshWindowMenu);
+    refreshWindowMenu();
+
+    QMenu* options = menu(QStringLiteral("&Options"), QStringLiteral("OptionsMenu"));
+    addCommand(options, QStringLiteral("&Preferences..."), QStringLiteral("PreferencesAction"), {},
+               [this] { editPreferences(); });
     QMenu* userFields = options->addMenu(QStringLiteral("&User fields"));
     userFields->setObjectName(QStringLiteral("UserFieldsMenu"));
-    for (const auto& [text, kind] : {std::pair{u"&Person...", u'P'}, {u"&Family...", u'F'}}) {
-        QAction* action = userFields->addAction(QString::fromUtf16(text));
-        action->setObjectName(kind == u'P' ? QStringLiteral("PersonFieldsAction") : QStringLiteral("FamilyFieldsAction"));
-        connect(action, &QAction::triggered, this, [this, kind = QChar(kind)] { editUserFields(kind); });
-    }
+    addCommand(userFields, QStringLiteral("&Person..."), QStringLiteral("PersonFieldsAction"), {},
+               [this] { editUserFields(u'P'); });
+    addCommand(userFields, QStringLiteral("&Family..."), QStringLiteral("FamilyFieldsAction"), {},
+               [this] { editUserFields(u'F'); });
+    addCommand(options, QStringLiteral("Customise &timeline..."), QStringLiteral("CustomiseTimelineAction"));
+    m_snapAction = addCommand(options, QStringLiteral("&Snap to grid"), QStringLiteral("SnapToGridAction"), {}, [this] {
+        m_preferences.setFlag(SettingKey::GridOn, m_snapAction->isChecked());
+        applySnapGrid();
+    });
+    m_snapAction->setCheckable(true);
+    addCommand(options, QStringLiteral("&Customise button bar..."), QStringLiteral("CustomiseButtonBarAction"));
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("ToolsMenu"));
-    QAction* phonetics = tools->addAction(QStringLiteral("Phonetics &calculator..."));
-    phonetics->setObjectName(QStringLiteral("PhoneticsCalculatorAction"));
-    connect(phonetics, &QAction::triggered, m_phonetics, &QDialog::exec);
+    QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("HelpMenu"));
+    addCommand(help, QStringLiteral("&Help contents"), QStringLiteral("HelpContentsAction"), K(Qt::Key_F1),
+               [this] { openHelp(0); });
+    addCommand(help, QStringLiteral("&Search for help on..."), QStringLiteral("HelpSearchAction"), {},
+               [this] { openHelp(0); });
+    addCommand(help, QStringLiteral("&Using help"), QStringLiteral("UsingHelpAction"), {}, [this] { openHelp(0); });
+    addCommand(help, QStringLiteral("&Getting started"), QStringLiteral("GettingStartedAction"), {},
+               [this] { openHelp(1); });
+    help->addSeparator();
+    addCommand(help, QStringLiteral("&About Tarwell Pro V3..."), QStringLiteral("AboutAction"), {},
+               [this] { showAbout(); });
     refreshDatabaseMenu();
+}
+
+void TMainForm::refreshWindowMenu()
+{
+    m_windowMenu->clear();
+    const QList<TDataForm*> forms = m_dataForms ? m_dataForms->forms() : QList<TDataForm*>();
+    QAction* cascade = addCommand(m_windowMenu, QStringLiteral("&Cascade data forms"),
+                                  QStringLiteral("CascadeFormsAction"), {}, [this] { cascadeDataForms(); });
+    QAction* closeAll = addCommand(m_windowMenu, QStringLiteral("Close &all"), QStringLiteral("CloseAllFormsAction"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+                                       if (m_dataForms)
+                                           m_dataForms->closeAll();
+                                   });
+    cascade->setEnabled(!forms.isEmpty());
+    closeAll->setEnabled(!forms.isEmpty());
+    if (forms.isEmpty())
+        return;
+    m_windowMenu->addSeparator();
+    // Newest first, numbered while the number is one digit.
+    int n = 0;
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it, ++n) {
+        TDataForm* form = *it;
+        const QString text = n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(form->windowTitle()) : form->windowTitle();
+        m_windowMenu->addAction(text, this, [form] {
+            form->showNormal();
+            form->raise();
+            form->activateWindow();
+        });
+    }
+}
+
+void TMainForm::cascadeDataForms()
+{
+    if (!m_dataForms)
+        return;
+    QPoint at = m_treeArea->mapToGlobal(QPoint(0, 0));
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    for (TDataForm* form : m_dataForms->forms()) {  // oldest first: the newest ends in front
+        form->showNormal();
+        form->move(at);
+        form->raise();
+        at += QPoint(step, step);
+    }
+}
+
+void TMainForm::setTreeAreaShown(bool shown)
+{
+    m_treeArea->clearSelection();
+    if (shown) {
+        m_treeArea->show();
+        rebuildTreeArea();
+    } else {
+        m_treeModel->deleteAllFamRectsAndLinks();
+        m_treeArea->setModel(m_treeModel.get(), m_treeStyle);
+        m_treeArea->hide();
+    }
+    for (QAction* action : {m_moveSelectionAction, m_startFamilyAction, m_snapAction, m_normalAction, m_zoomInAction})
+        action->setEnabled(shown);
+    updateDeleteFamMenu();
+}
+
+void TMainForm::openHelp(int topic)
+{
+    // Pages installed beside the program; a missing page falls back to the
+    // contents, and a missing contents page is not an error.
+    const QDir help(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+    QString page = help.filePath(QStringLiteral("topic-%1.html").arg(topic));
+    if (topic <= 0 || !QFileInfo::exists(page))
+        page = help.filePath(QStringLiteral("index.html"));
+    if (QFileInfo::exists(page))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TMainForm::showAbout()
+{
+    m_prompts->ask({QString::fromUtf16(ProgramTitle) + QStringLiteral("\nVersion ") + ProgramVersion +
+                        QStringLiteral("\n\nA family history program for Linux."),
+                    {}, {}, 0, OkButton, MessageKind::Information});
 }
 
 void TMainForm::refreshDatabaseMenu()
@@ -730,12 +886,14 @@ void TMainForm::editUserFields(QChar kind)
     if (!db || (m_dataForms && !m_dataForms->closeAll()))
         return;
     TUDFForm form(*db, kind, dateConfigFrom(m_regional), m_prompts, m_statusForm, this);
+    connect(&form, &TUDFForm::helpRequested, this, &TMainForm::openHelp);
     form.exec();
 }
 
 void TMainForm::editPreferences()
 {
     TPrefsForm form(m_prompts, this);
+    connect(&form, &TPrefsForm::helpRequested, this, &TMainForm::openHelp);
     db::Database* db = m_session->database();
     if (db) {
         TPrefsForm::Choosers choosers;

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,13 @@ private:
     void editRecord(QChar kind);
     EditingOptions editingOptions() const;
     void applySnapGrid();
+    QAction* addCommand(QMenu* menu, const QString& text, const QString& name, const QKeySequence& keys = {},
+                        std::function<void()> run = {});
+    void refreshWindowMenu();
+    void cascadeDataForms();
+    void setTreeAreaShown(bool shown);
+    void openHelp(int topic);
+    void showAbout();
     QMenu* createSelectFamiliesMenu(QWidget* parent);
     void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep);
     void updateDeleteFamMenu();
@@ -107,6 +115,10 @@ private:
     QAction* m_moveSelectionAction = nullptr;
     QAction* m_startFamilyAction = nullptr;
     QAction* m_snapAction = nullptr;
+    QAction* m_treeAreaAction = nullptr;
+    QAction* m_normalAction = nullptr;
+    QAction* m_zoomInAction = nullptr;
+    QMenu* m_windowMenu = nullptr;
     TTreeArea* m_treeArea = nullptr;
     std::unique_ptr<TreeModel> m_treeModel;
     FamRectStyle m_treeStyle;
