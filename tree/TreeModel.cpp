@@ -231,7 +231,19 @@ void TreeModel::setSelected(qint32 familyCode, bool selected)
         m_famRects[size_t(*it)].selected = selected;
 }
 
-void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid)
+void TreeModel::setArrangeLevel(qint32 familyCode, qint32 level)
+{
+    if (const auto it = m_byCode.constFind(familyCode); it != m_byCode.constEnd())
+        m_famRects[size_t(*it)].arrangeLevel = level;
+}
+
+void TreeModel::setAllArrangeLevels(qint32 level)
+{
+    for (TFamRect& r : m_famRects)
+        r.arrangeLevel = level;
+}
+
+void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, bool resort)
 {
     auto middle = [](TBlobLinkRec& link) {
         link.midX = link.x1 + qint32(roundHalfAway((link.x2 - link.x1) / 2.0));
@@ -272,7 +284,8 @@ void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint
             }
         }
     }
-    reindex();
+    if (resort)
+        reindex();
 }
 
 void TreeModel::reindex()

@@ -100,7 +100,13 @@ public:
     // Moves rectangles by (-dx, -dy) with the ends of their people's lines;
     // with a grid above 0 each new top is snapped to it (the left never
     // is). The list stays sorted by right edge.
-    void moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid);
+    // resort false leaves the list unsorted for a run of moves; sortByRight
+    // must follow before the list is searched again.
+    void moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, bool resort = true);
+    void sortByRight() { reindex(); }
+    // The arrangement mark of a rectangle (see FamilyArrangement).
+    void setArrangeLevel(qint32 familyCode, qint32 level);
+    void setAllArrangeLevels(qint32 level);
 
     const std::vector<TFamRect>& famRects() const { return m_famRects; }
     const std::vector<TBlobLinkRec>& blobLinks() const { return m_blobLinks; }

@@ -111,3 +111,39 @@ TEST_F(FamilySelectionTest, MovingSelectedRectanglesAndTheirLines)
 }
 
 }  // namespace
+
+#include "FamilyArrangement.h"
+
+namespace {
+
+// One couple with two married children, all just added: the children's
+// families side by side two grid steps below, centred on the couple's left
+// edge, and the block moved to the point asked for.
+TEST_F(FamilySelectionTest, ArrangingAddedFamilies)
+{
+    for (qint64 f = 1; f <= 3; ++f)
+        family(f, 0, 0);
+    childOf(20, 1);
+    childOf(31, 1);
+    family(9, StartOrigin, StartOrigin);  // on the chart before: never moved
+    FamRectStyle style;
+    style.textWidth = [](const QString& t) {
+        return int(t.size()) * 6;
+    };
+    TreeModel model;
+    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    const TFamRect before9 = *model.famRect(9);
+    ASSERT_TRUE(PositionAddedFamRects(*db, model, {1, 2, 3}, {StartOrigin + 1000, StartOrigin + 1010}, 60).ok());
+    const TFamRect &f1 = *model.famRect(1), &f2 = *model.famRect(2), &f3 = *model.famRect(3);
+    EXPECT_EQ(f2.top - f1.top, 120);
+    EXPECT_EQ(f3.top, f2.top);
+    EXPECT_EQ(f3.left, f2.right + 10) << "side by side";
+    EXPECT_LE(std::abs((f2.left + f3.right) / 2 - f1.left), 1) << "centred on the couple's left edge";
+    EXPECT_EQ(std::min(f1.left, f2.left), StartOrigin + 1000);
+    EXPECT_EQ(f1.top, StartOrigin + 1000) << "the block's top, snapped to the grid";
+    EXPECT_EQ(model.famRect(9)->left, before9.left);
+    auto stored = db::Query::scalar(*db, u"SELECT FamRectY FROM Families WHERE Code = 2"_s);
+    EXPECT_EQ(stored->toInt(), f2.top) << "stored";
+}
+
+}  // namespace

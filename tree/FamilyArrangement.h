@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+#include "TreeCoordinates.h"
+#include "TreeModel.h"
+
+#include <QList>
+
+namespace tw {
+
+class Progress;
+
+// The mark of a rectangle that an arrangement is to place.
+inline constexpr qint32 Unarranged = -1;
+
+// Lays out families that were just added (an import): each new family with
+// its descendants' families below it (side by side, centred, a wide row
+// lifting its parents) and its parents' families above, every tree after
+// the last, and then the whole block with its top-left at the given point
+// (snapped to the grid when there is one). Families that were on the chart
+// before are never moved. An abort keeps what was placed and skips the
+// block move. The new places are stored in one transaction.
+Status PositionAddedFamRects(db::Database& db, TreeModel& model, const QList<qint32>& newFamilies,
+                             TreeView::LongPoint topLeft, int grid, Progress* progress = nullptr);
+
+}  // namespace tw
