@@ -11,6 +11,8 @@
 #include "FamilyDeletion.h"
 #include "FamilyGraph.h"
 #include "TDelFamForm.h"
+#include "MainButtonBar.h"
+#include "TCustomButtonForm.h"
 #include "TQueryWithSquashForm.h"
 #include "TreeSelection.h"
 
@@ -30,6 +32,8 @@
 #include "TTreeArea.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QToolBar>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetrics>
@@ -96,7 +100,10 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
             m_dataForms->openFamily(family);
     });
     connect(m_treeArea, &TTreeArea::zoomChanged, this,
-            [this](const QString& zoom) { m_zoomPanel->setText(QStringLiteral(" Zoom: ") + zoom + u'%'); });
+            [this](const QString& zoom) {
+                m_zoomPanel->setText(QStringLiteral(" Zoom: ") + zoom + u'%');
+                updateZoomCommands();
+            });
     connect(m_treeArea, &TTreeArea::familiesMoved, this, [this](const QList<qint32>& families) {
         if (db::Database* db = m_session->database())
             if (Status s = StoreFamRectPlaces(*db, *m_treeModel, families); !s)
@@ -111,6 +118,13 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
     m_ownChoice = std::make_unique<ChooserWindow>(this);
     m_prompts = m_ownPrompts.get();
     m_choice = m_ownChoice.get();
+    m_buttonBar = new MainButtonBar(this);
+    connect(m_buttonBar, &MainButtonBar::menuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("&Hide"), this, [this] { setButtonBarShown(false); });
+        menu.addAction(QStringLiteral("&Customise..."), this, &TMainForm::customiseButtonBar);
+        menu.exec(at);
+    });
     createMenus();
     TErrorHelpForm::setHelpHandler([this](int topic) { openHelp(topic); });
 
@@ -179,6 +193,7 @@ void TMainForm::readSettings()
     if (Result<RegionalSettings> regional = RegionalSettings::load(m_regionalFile, RegionalLoad::Startup))
         m_regional = *regional;
     TErrorHelpForm::setBeepEnabled(m_preferences.flag(SettingKey::ErrorSound));
+    applyBars();
 }
 
 bool TMainForm::runStartup()
@@ -279,6 +294,7 @@ void TMainForm::rebuildTreeArea()
     m_snapAction->setChecked(m_preferences.flag(SettingKey::GridOn));
     applySnapGrid();
     updateDeleteFamMenu();
+    updateZoomCommands();
 }
 
 void TMainForm::applySnapGrid()
@@ -637,6 +653,12 @@ void TMainForm::createMenus()
     edit->addSeparator();
     addCommand(edit, QStringLiteral("Re-&use P/F code..."), QStringLiteral("ReuseCodeAction"));
 
+    const QMenu* selectFamilies = edit->findChild<QMenu*>(QStringLiteral("SelectFamiliesMenu"));
+    const QList<QAction*> modes = selectFamilies ? selectFamilies->actions() : QList<QAction*>();
+    const char16_t* modeNames[] = {u"SelectDescendantsAction", u"SelectAncestorsAction", u"SelectDirectLineAction"};
+    for (int i = 0; i < int(modes.size()) && i < 3; ++i)
+        modes[i]->setObjectName(QString::fromUtf16(modeNames[i]));
+
     QMenu* search = menu(QStringLiteral("&Search"), QStringLiteral("SearchMenu"));
     addCommand(search, QStringLiteral("&Search"), QStringLiteral("SearchAction"), K(Qt::CTRL | Qt::Key_S));
     addCommand(search, QStringLiteral("&Go to family..."), QStringLiteral("GoToFamilyAction"), K(Qt::CTRL | Qt::Key_G),
@@ -645,11 +667,14 @@ void TMainForm::createMenus()
                                      QStringLiteral("GoToStartFamilyAction"), {}, [this] { goToStartFamily(false); });
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("ViewMenu"));
-    addCommand(view, QStringLiteral("&Button bar"), QStringLiteral("ButtonBarAction"));
-    QAction* statusBarAction = addCommand(view, QStringLiteral("&Status bar"), QStringLiteral("StatusBarAction"), {},
-                                          [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    statusBarAction->setCheckable(true);
-    statusBarAction->setChecked(true);
+    m_buttonBarAction = addCommand(view, QStringLiteral("&Button bar"), QStringLiteral("ButtonBarAction"), {},
+                                   [this] { setButtonBarShown(m_buttonBarAction->isChecked()); });
+    m_buttonBarAction->setCheckable(true);
+    m_statusBarAction = addCommand(view, QStringLiteral("&Status bar"), QStringLiteral("StatusBarAction"), {}, [this] {
+        m_preferences.setFlag(SettingKey::ShowStatusBar, m_statusBarAction->isChecked());
+        statusBar()->setVisible(m_statusBarAction->isChecked());
+    });
+    m_statusBarAction->setCheckable(true);
     addCommand(view, QStringLiteral("&Timeline"), QStringLiteral("TimelineAction"), K(Qt::CTRL | Qt::Key_T));
     addCommand(view, QStringLiteral("Age ca&lculator"), QStringLiteral("AgeCalculatorAction"));
     view->addSeparator();
@@ -708,7 +733,8 @@ void TMainForm::createMenus()
         applySnapGrid();
     });
     m_snapAction->setCheckable(true);
-    addCommand(options, QStringLiteral("&Customise button bar..."), QStringLiteral("CustomiseButtonBarAction"));
+    addCommand(options, QStringLiteral("&Customise button bar..."), QStringLiteral("CustomiseButtonBarAction"), {},
+               [this] { customiseButtonBar(); });
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("HelpMenu"));
     addCommand(help, QStringLiteral("&Help contents"), QStringLiteral("HelpContentsAction"), K(Qt::Key_F1),
@@ -724,6 +750,38 @@ void TMainForm::createMenus()
     refreshDatabaseMenu();
 }
 
+void TMainForm::updateZoomCommands()
+{
+    const float factor = m_treeArea->view().zoomFactor;
+    m_normalAction->setEnabled(m_treeArea->isVisible() && factor != 1.0f);
+    m_zoomInAction->setEnabled(m_treeArea->isVisible() && factor > 1.0f);
+}
+
+void TMainForm::setButtonBarShown(bool shown)
+{
+    m_preferences.setFlag(SettingKey::ShowButtonBar, shown);
+    m_buttonBarAction->setChecked(shown);
+    m_buttonBar->toolBar()->setVisible(shown);
+}
+
+void TMainForm::customiseButtonBar()
+{
+    TCustomButtonForm form(m_preferences, {}, this);
+    if (form.exec() == QDialog::Accepted) {
+        m_buttonBar->apply(m_preferences);
+        m_buttonBar->bindCommands();
+    }
+}
+
+void TMainForm::applyBars()
+{
+    m_buttonBar->apply(m_preferences);
+    m_buttonBar->bindCommands();
+    m_buttonBarAction->setChecked(m_preferences.flag(SettingKey::ShowButtonBar));
+    m_statusBarAction->setChecked(m_preferences.flag(SettingKey::ShowStatusBar));
+    statusBar()->setVisible(m_preferences.flag(SettingKey::ShowStatusBar));
+}
+
 void TMainForm::refreshWindowMenu()
 {
     m_windowMenu->clear();
@@ -737,6 +795,8 @@ void TMainForm::refreshWindowMenu()
                                    });
     cascade->setEnabled(!forms.isEmpty());
     closeAll->setEnabled(!forms.isEmpty());
+    if (m_buttonBar)
+        m_buttonBar->bindCommands();
     if (forms.isEmpty())
         return;
     m_windowMenu->addSeparator();
@@ -778,8 +838,9 @@ void TMainForm::setTreeAreaShown(bool shown)
         m_treeArea->setModel(m_treeModel.get(), m_treeStyle);
         m_treeArea->hide();
     }
-    for (QAction* action : {m_moveSelectionAction, m_startFamilyAction, m_snapAction, m_normalAction, m_zoomInAction})
+    for (QAction* action : {m_moveSelectionAction, m_startFamilyAction, m_snapAction})
         action->setEnabled(shown);
+    updateZoomCommands();
     updateDeleteFamMenu();
 }
 
@@ -804,6 +865,11 @@ void TMainForm::showAbout()
 
 void TMainForm::refreshDatabaseMenu()
 {
+    // The bar's buttons find the menu's new commands when it is done.
+    const auto rebind = qScopeGuard([this] {
+        if (m_buttonBar)
+            m_buttonBar->bindCommands();
+    });
     m_databaseMenu->clear();
     struct Entry {
         const char16_t* text;

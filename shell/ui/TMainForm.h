@@ -87,6 +87,10 @@ private:
     void setTreeAreaShown(bool shown);
     void openHelp(int topic);
     void showAbout();
+    void setButtonBarShown(bool shown);
+    void updateZoomCommands();
+    void customiseButtonBar();
+    void applyBars();
     QMenu* createSelectFamiliesMenu(QWidget* parent);
     void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep);
     void updateDeleteFamMenu();
@@ -119,6 +123,9 @@ private:
     QAction* m_normalAction = nullptr;
     QAction* m_zoomInAction = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QAction* m_buttonBarAction = nullptr;
+    QAction* m_statusBarAction = nullptr;
+    class MainButtonBar* m_buttonBar = nullptr;
     TTreeArea* m_treeArea = nullptr;
     std::unique_ptr<TreeModel> m_treeModel;
     FamRectStyle m_treeStyle;
