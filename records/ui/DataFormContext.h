@@ -6,6 +6,7 @@
 #include "RecordEditing.h"
 
 #include <QColor>
+#include <QPoint>
 
 #include <functional>
 
@@ -32,6 +33,8 @@ struct DataFormContext {
     // with the presets.
     std::function<void(qint64 code, const PersonPresets& presets)> openPerson;
     std::function<void(qint64 code, const FamilyPresets& presets)> openFamily;
+    // Where the first data window goes (the chart's top-left on the screen).
+    std::function<QPoint()> formBase;
 };
 
 }  // namespace tw

@@ -3,6 +3,9 @@
 #include "TFamilyForm.h"
 #include "TPersonForm.h"
 
+#include <QScreen>
+#include <QStyle>
+
 namespace tw {
 
 DataForms::DataForms(DataFormContext context, QWidget* owner)
@@ -50,10 +53,32 @@ TDataForm* DataForms::adopt(TDataForm* form)
         !created.peopleLinksDropped.isEmpty())
         emit chartChanged(created);
     emit formsChanged();
+    place(form);
     form->show();
     form->raise();
     form->activateWindow();
     return form;
+}
+
+void DataForms::place(TDataForm* form)
+{
+    // Below and right of the newest window that is not minimised, else at
+    // the chart's corner; kept on the desktop.
+    QPoint at = m_context.formBase ? m_context.formBase() : QPoint(0, 0);
+    const QList<TDataForm*> open = forms();
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (*it != form && (*it)->isVisible() && !(*it)->isMinimized()) {
+            const int caption = form->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            at = (*it)->pos() + QPoint(caption, caption + form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+            break;
+        }
+    const QRect desktop = form->screen() ? form->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size = form->sizeHint().expandedTo(form->size());
+    if (at.x() + size.width() >= desktop.right() - 10)
+        at.setX(desktop.left());
+    if (at.y() + size.height() > desktop.bottom() - 10)
+        at.setY(desktop.bottom() - size.height());
+    form->move(at);
 }
 
 TDataForm* DataForms::openPerson(qint64 code, const PersonPresets& presets)

@@ -37,6 +37,7 @@ signals:
 private:
     TDataForm* find(QChar kind, qint64 code) const;
     TDataForm* adopt(TDataForm* form);
+    void place(TDataForm* form);
 
     DataFormContext m_context;
     QWidget* m_owner;

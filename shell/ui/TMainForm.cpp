@@ -14,6 +14,7 @@
 #include "MainButtonBar.h"
 #include "TCustomButtonForm.h"
 #include "TQueryWithSquashForm.h"
+#include "TReUseForm.h"
 #include "TreeSelection.h"
 
 #include "AppPaths.h"
@@ -492,6 +493,7 @@ void TMainForm::createDataForms()
     context.chartObserver = [this]() -> RecordChangeObserver* { return m_chartTracker.get(); };
     context.layerFilter = [] { return 0; };
     context.goToFamily = [this](qint64 family) { return m_treeArea->goToFamily(qint32(family)); };
+    context.formBase = [this] { return m_treeArea->mapToGlobal(QPoint(0, 0)); };
     m_dataForms = new DataForms(context, this);
     // A delete has already kept the model in step; a save says what changed.
     connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::applyChartChanges);
@@ -552,6 +554,36 @@ void TMainForm::addFamily()
         return;
     }
     m_dataForms->openFamily(*code, {});
+}
+
+void TMainForm::reuseCode()
+{
+    db::Database* db = m_session->database();
+    if (!db || !m_dataForms)
+        return;
+    Result<QList<qint64>> families = unusedCodes(*db, CodeKind::Families);
+    Result<QList<qint64>> people = unusedCodes(*db, CodeKind::People);
+    if (!families || !people) {
+        m_prompts->tell((families ? people.error() : families.error()).message, MessageKind::Error);
+        return;
+    }
+    TReUseForm form(this);
+    form.prepare(*families, *people);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const std::optional<TReUseForm::Choice> choice = form.choice();
+    if (!choice)
+        return;
+    // A re-used code starts from the same presets as "Add person" and "Add
+    // family": nothing left over from an earlier request links it anywhere.
+    if (choice->kind == u'P') {
+        PersonPresets presets;
+        presets.dead = m_preferences.flag(SettingKey::NewDead);
+        presets.layer = std::max(m_treeArea->layerFilter(), 0);
+        m_dataForms->openPerson(choice->code, presets);
+    } else {
+        m_dataForms->openFamily(choice->code, {});
+    }
 }
 
 void TMainForm::editRecord(QChar kind)
@@ -651,7 +683,8 @@ void TMainForm::createMenus()
     m_moveSelectionAction = addCommand(edit, QStringLiteral("&Move selection"), QStringLiteral("MoveSelectionAction"),
                                        {}, [this] { m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection); });
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("Re-&use P/F code..."), QStringLiteral("ReuseCodeAction"));
+    addCommand(edit, QStringLiteral("Re-&use P/F code..."), QStringLiteral("ReuseCodeAction"), {},
+               [this] { reuseCode(); });
 
     const QMenu* selectFamilies = edit->findChild<QMenu*>(QStringLiteral("SelectFamiliesMenu"));
     const QList<QAction*> modes = selectFamilies ? selectFamilies->actions() : QList<QAction*>();

@@ -78,6 +78,7 @@ private:
     void addPerson();
     void addFamily();
     void editRecord(QChar kind);
+    void reuseCode();
     EditingOptions editingOptions() const;
     void applySnapGrid();
     QAction* addCommand(QMenu* menu, const QString& text, const QString& name, const QKeySequence& keys = {},

@@ -182,3 +182,26 @@ TEST_F(RecordEditingTest, ParentsMustHaveTheRightSexAndAliasesNeedAName)
 }
 
 }  // namespace
+
+#include "FamilyDeletion.h"
+
+namespace {
+
+// Deleting families "with children" takes each family's children along;
+// a family that is already gone does not stop the others.
+TEST_F(RecordEditingTest, DeletingFamiliesWithTheirChildren)
+{
+    for (qint64 f : {1, 2, 3}) {
+        ASSERT_TRUE(CreateFamily(*db, f, {}, options).ok());
+        PersonPresets child;
+        child.childOf = f;
+        person(10 * f, child);
+    }
+    person(99);  // unrelated
+    ASSERT_TRUE(DeleteFamilies(*db, {1, 77, 2, 3}, false, true, options.rules, nullptr).ok());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT group_concat(Code) FROM People"_s), u"99"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Links"_s), u"0"_s);
+}
+
+}  // namespace
