@@ -369,6 +369,11 @@ void TMainForm::showTreeAreaMenu(const QPoint& at)
         m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection);
     })->setEnabled(m_treeArea->selection() && !m_treeArea->selection()->isEmpty());
     menu.addSeparator();
+    // Layers come with their own part of the program.
+    for (const QString& text : {QStringLiteral("Choose &selection's layer"), QStringLiteral("&Choose layer..."),
+                                QStringLiteral("&0 All layers")})
+        menu.addAction(text)->setEnabled(false);
+    menu.addSeparator();
     menu.addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
     menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(false); })
         ->setEnabled(m_startFamilyAction->isEnabled());
@@ -833,17 +838,28 @@ void TMainForm::refreshWindowMenu()
     if (forms.isEmpty())
         return;
     m_windowMenu->addSeparator();
-    // Newest first, numbered while the number is one digit.
+    QStringList captions;
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        captions << (*it)->windowTitle();
+    const QStringList texts = windowMenuEntries(captions);
     int n = 0;
     for (auto it = forms.crbegin(); it != forms.crend(); ++it, ++n) {
         TDataForm* form = *it;
-        const QString text = n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(form->windowTitle()) : form->windowTitle();
-        m_windowMenu->addAction(text, this, [form] {
+        m_windowMenu->addAction(texts[n], this, [form] {
             form->showNormal();
             form->raise();
             form->activateWindow();
         });
     }
+}
+
+QStringList windowMenuEntries(const QStringList& captions)
+{
+    // Numbered from 0 while the number is one digit.
+    QStringList texts;
+    for (int n = 0; n < int(captions.size()); ++n)
+        texts << (n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(captions[n]) : captions[n]);
+    return texts;
 }
 
 void TMainForm::cascadeDataForms()

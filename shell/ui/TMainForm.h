@@ -139,4 +139,7 @@ private:
     bool m_initialised = false;
 };
 
+// The " &Window" menu's entries for the open data windows, newest first.
+QStringList windowMenuEntries(const QStringList& captions);
+
 }  // namespace tw

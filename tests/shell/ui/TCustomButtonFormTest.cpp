@@ -69,3 +69,20 @@ TEST(CustomButtonForm, DragRulesAndTheStoredLayout)
 }
 
 }  // namespace
+
+#include "TMainForm.h"
+
+namespace {
+
+TEST(WindowMenu, EntriesNumberedWhileOneDigit)
+{
+    QStringList captions;
+    for (int i = 0; i < 12; ++i)
+        captions << u"[P%1] Someone"_s.arg(i);
+    const QStringList entries = windowMenuEntries(captions);
+    EXPECT_EQ(entries.first(), u"&0 [P0] Someone"_s);
+    EXPECT_EQ(entries[9], u"&9 [P9] Someone"_s);
+    EXPECT_EQ(entries[10], u"[P10] Someone"_s) << "the eleventh and later carry no number";
+}
+
+}  // namespace
