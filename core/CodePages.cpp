@@ -35,6 +35,27 @@ QString decodeWindows1252(QByteArrayView bytes)
     return U_SUCCESS(status) ? QString(reinterpret_cast<const QChar*>(out.data()), n) : QString::fromLatin1(bytes);
 }
 
+std::array<char16_t, 256> codePageTable(const char* icuName)
+{
+    std::array<char16_t, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[size_t(i)] = i < 0x80 ? char16_t(i) : char16_t(0xFFFD);
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(icuName, &status));
+    if (!converter || U_FAILURE(status))
+        return table;
+    for (int i = 0x80; i < 256; ++i) {
+        const char byte = char(i);
+        UChar out[4] = {};
+        status = U_ZERO_ERROR;
+        ucnv_resetToUnicode(converter.get());
+        const int32_t n = ucnv_toUChars(converter.get(), out, 4, &byte, 1, &status);
+        if (U_SUCCESS(status) && n == 1 && out[0] != 0x1A)
+            table[size_t(i)] = char16_t(out[0]);
+    }
+    return table;
+}
+
 QByteArray encodeWindows1252(QStringView text, bool* lossless)
 {
     QByteArray out;

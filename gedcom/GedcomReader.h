@@ -1,0 +1,98 @@
+#pragma once
+
+#include "DbResult.h"
+#include "GedcomCharacters.h"
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+// One line of a GEDCOM file, taken apart.
+struct GedcomLine {
+    int level = -1;
+    QString xref;                   // between the @ signs, without them
+    bool xrefIsDefinition = false;  // before the tag (a record's own identifier)
+    QString tag;
+    QString value;  // "@@" already made "@"
+    QString text;   // the line as read, for the log
+};
+
+// How the file's bytes are text: from its byte-order mark, else 8-bit.
+enum class GedcomEncoding {
+    Bytes,
+    Utf8,
+    Utf16LE,
+    Utf16BE
+};
+
+// Reads a GEDCOM file set line by line: the chosen file, then the same name
+// with .G00, .G01, ... as further volumes. Lines end at CR, LF, CR LF or
+// LF CR. Lines that cannot be taken apart are logged and skipped; nothing
+// in a file can make it read without end or out of bounds.
+class GedcomReader {
+public:
+    // Asked when the next volume is not found: a folder to look in, or
+    // nothing to stop.
+    using VolumePrompt = std::function<std::optional<QString>(const QString& fileName, const QString& folder)>;
+    using Log = std::function<void(const QString& message, const QString& line)>;
+
+    GedcomReader(QString firstFile, VolumePrompt prompt, Log log);
+    ~GedcomReader();
+
+    // Opens the first volume; an error when it cannot be read.
+    Status open();
+    // The next line that parses; false at the end of the set or once stopped.
+    bool readLine(GedcomLine& line);
+
+    // The header names the 8-bit character set; it applies from the next line.
+    void setCharacterSet(CharacterSet set) { m_characterSet = set; }
+    GedcomEncoding encoding() const { return m_encoding; }
+    void stop() { m_stopped = true; }
+    bool stopped() const { return m_stopped; }
+    qint64 linesRead() const { return m_linesRead; }
+    qint64 bytesRead() const { return m_bytesRead; }
+    qint64 totalBytes() const;
+    // The last level-0 line, for the log.
+    const QString& recordLine() const { return m_recordLine; }
+
+    // Longest line kept; the rest of a longer line is dropped (and logged).
+    static constexpr qsizetype MaxLineBytes = 32768;
+    // Levels are small numbers; anything else is not a GEDCOM line.
+    static constexpr int MaxLevel = 99;
+
+    // Takes one line of text apart by the GEDCOM line rules; false (and the
+    // message) when it must be skipped. Exposed for tests.
+    static bool parse(const QString& text, GedcomLine& line, QString* error);
+
+private:
+    bool openVolume(const QString& path);
+    bool nextVolume();
+    // The next raw line as text; false at the end of the current volume.
+    bool readRawLine(QString& text);
+    int nextByte();
+    // The next character code unit (a byte, or a UTF-16 unit); -1 at the end.
+    int readUnit();
+
+    QString m_firstFile;
+    VolumePrompt m_prompt;
+    Log m_log;
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    int m_pushBack = -1;
+    int m_volume = -1;
+    GedcomEncoding m_encoding = GedcomEncoding::Bytes;
+    CharacterSet m_characterSet = CharacterSet::Ansi;
+    bool m_stopped = false;
+    qint64 m_linesRead = 0;
+    qint64 m_bytesRead = 0;
+    QString m_recordLine;
+    std::optional<QString> m_pending;  // a line read ahead (skipping sub-lines)
+};
+
+}  // namespace tw
