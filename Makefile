@@ -42,14 +42,15 @@ bench: configure
 # The fuzzers need clang and their own build folder (sanitizers everywhere).
 FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_TARGET  ?= date
 fuzz: deps
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
 	    CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARWELL_FUZZ=ON; \
 	fi
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target date_fuzzer
-	@mkdir -p $(FUZZ_DIR)/corpus/date
-	$(FUZZ_DIR)/bin/date_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 \
-	    $(FUZZ_DIR)/corpus/date fuzz/corpus/date
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGET)_fuzzer
+	@mkdir -p $(FUZZ_DIR)/corpus/$(FUZZ_TARGET)
+	$(FUZZ_DIR)/bin/$(FUZZ_TARGET)_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 \
+	    $(FUZZ_DIR)/corpus/$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -1,5 +1,6 @@
 #include "GedcomReader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -41,12 +42,27 @@ qint64 GedcomReader::totalBytes() const
     return m_file ? m_file->size() : 0;
 }
 
+void GedcomReader::openBytes(const QByteArray& bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    m_firstFile.clear();
+    startVolume(std::move(buffer));
+}
+
 bool GedcomReader::openVolume(const QString& path)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return false;
-    m_file = std::move(file);
+    startVolume(std::move(file));
+    return true;
+}
+
+void GedcomReader::startVolume(std::unique_ptr<QIODevice> device)
+{
+    m_file = std::move(device);
     m_buffer.clear();
     m_at = 0;
     m_pushBack = -1;
@@ -64,11 +80,12 @@ bool GedcomReader::openVolume(const QString& path)
         m_encoding = GedcomEncoding::Utf16BE;
         m_file->read(2);
     }
-    return true;
 }
 
 bool GedcomReader::nextVolume()
 {
+    if (m_firstFile.isEmpty())
+        return false;  // bytes in memory are one volume
     const QFileInfo first(m_firstFile);
     const QString name = first.completeBaseName() + QStringLiteral(".G%1").arg(m_volume, 2, 10, QChar(u'0'));
     QString folder = first.absolutePath();

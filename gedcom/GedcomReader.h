@@ -46,6 +46,8 @@ public:
 
     // Opens the first volume; an error when it cannot be read.
     Status open();
+    // Reads from bytes in memory instead of files (one volume).
+    void openBytes(const QByteArray& bytes);
     // The next line that parses; false at the end of the set or once stopped.
     bool readLine(GedcomLine& line);
 
@@ -71,6 +73,7 @@ public:
 
 private:
     bool openVolume(const QString& path);
+    void startVolume(std::unique_ptr<QIODevice> device);
     bool nextVolume();
     // The next raw line as text; false at the end of the current volume.
     bool readRawLine(QString& text);
@@ -81,7 +84,7 @@ private:
     QString m_firstFile;
     VolumePrompt m_prompt;
     Log m_log;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QIODevice> m_file;
     QByteArray m_buffer;
     qsizetype m_at = 0;
     int m_pushBack = -1;
