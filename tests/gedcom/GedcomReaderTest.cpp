@@ -114,8 +114,9 @@ TEST(GedcomReader, EncodingsAndLineEnds)
         ASSERT_EQ(lines.size(), 3) << name;
         EXPECT_EQ(lines[0].tag, u"HEAD"_s) << name;
         EXPECT_EQ(lines[2].tag, u"TRLR"_s) << name;
-        if (QByteArrayView(name).startsWith("utf") && QByteArrayView(name) != "utf8-no-mark")
+        if (QByteArrayView(name).startsWith("utf") && QByteArrayView(name) != "utf8-no-mark") {
             EXPECT_EQ(lines[1].value, u"\u00E9\u20AC\u4E2D"_s) << name;
+        }
     }
 }
 
