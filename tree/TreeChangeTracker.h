@@ -3,6 +3,8 @@
 #include "RecordLinks.h"
 #include "TreeModel.h"
 
+#include <utility>
+
 namespace tw {
 
 // Keeps the chart's model in step while records are deleted or rebuilt:
@@ -22,6 +24,8 @@ public:
     // The first failure to read the database while sketching (the model is
     // then best rebuilt as a whole).
     const Status& status() const { return m_status; }
+    // The failure, once: afterwards the tracker starts clean.
+    Status takeStatus() { return std::exchange(m_status, Status()); }
 
 private:
     void damageLinksOf(qint32 person);

@@ -430,7 +430,7 @@ void TMainForm::deletePerson()
     if (!ConfirmDelete(this, QStringLiteral("person"), confirm, m_preferences.flag(SettingKey::ErrorSound)))
         return;
     m_preferences.setFlag(SettingKey::ConfirmDeletions, confirm);
-    if (Status s = DeleteRecord(*db, *person, u'P', editingOptions().rules, m_chartTracker.get()); !s)
+    if (Status s = DeleteRecord(*db, *person, u'P', editingOptions().rules, chartObserver()); !s)
         m_prompts->tell(s.message(), MessageKind::Error);
     applyChartChanges({});
     if (m_dataForms)
@@ -463,7 +463,7 @@ void TMainForm::deleteFamilies()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Every chosen family is dealt with, found or not, so this always ends.
     const Status s = DeleteFamilies(*db, families, ask.withParents(), ask.withChildren(), editingOptions().rules,
-                                    m_chartTracker.get());
+                                    chartObserver());
     QGuiApplication::restoreOverrideCursor();
     if (!s)
         m_prompts->tell(s.message(), MessageKind::Error);
@@ -482,7 +482,7 @@ EditingOptions TMainForm::editingOptions() const
     options.sortChildrenAndMarriages = m_preferences.flag(SettingKey::SortChildren);
     options.wifeAliases = m_preferences.flag(SettingKey::WifeAlias);
     options.deadOnDeathOrBurial = m_preferences.flag(SettingKey::FlagDead);
-    options.treeShown = true;
+    options.treeShown = treeShown();
     options.today = TodayGenDate(QDate::currentDate(), options.rules.dates.rules);
     return options;
 }
@@ -495,7 +495,7 @@ void TMainForm::createDataForms()
     context.prefs = &m_preferences;
     context.prompts = m_prompts;
     context.options = [this] { return editingOptions(); };
-    context.chartObserver = [this]() -> RecordChangeObserver* { return m_chartTracker.get(); };
+    context.chartObserver = [this] { return chartObserver(); };
     context.layerFilter = [] { return 0; };
     context.goToFamily = [this](qint64 family) { return m_treeArea->goToFamily(qint32(family)); };
     context.formBase = [this] { return m_treeArea->mapToGlobal(QPoint(0, 0)); };
@@ -506,10 +506,22 @@ void TMainForm::createDataForms()
     connect(m_dataForms, &DataForms::helpRequested, this, &TMainForm::openHelp);
 }
 
+bool TMainForm::treeShown() const
+{
+    return !m_treeAreaAction || m_treeAreaAction->isChecked();
+}
+
+TreeChangeTracker* TMainForm::chartObserver() const
+{
+    // A hidden chart has no rectangles to keep in step; it is built afresh
+    // when shown again.
+    return treeShown() ? m_chartTracker.get() : nullptr;
+}
+
 void TMainForm::applyChartChanges(const ChartChanges& changes)
 {
     db::Database* db = m_session->database();
-    if (!db || !m_chartTracker)
+    if (!db || !chartObserver())
         return;
     for (qint64 person : changes.peopleLinksDropped)
         m_chartTracker->personLinksDropped(person);
@@ -527,8 +539,8 @@ void TMainForm::applyChartChanges(const ChartChanges& changes)
         }
         m_chartTracker->familyNeedsRedraw(family);
     }
-    if (!m_chartTracker->status())
-        m_prompts->tell(m_chartTracker->status().message(), MessageKind::Error);
+    if (const Status s = m_chartTracker->takeStatus(); !s)
+        m_prompts->tell(s.message(), MessageKind::Error);
     m_treeArea->invalidateLong(m_chartTracker->takeDamage());
 }
 

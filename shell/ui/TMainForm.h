@@ -80,6 +80,8 @@ private:
     void editRecord(QChar kind);
     void reuseCode();
     EditingOptions editingOptions() const;
+    bool treeShown() const;
+    TreeChangeTracker* chartObserver() const;
     void applySnapGrid();
     QAction* addCommand(QMenu* menu, const QString& text, const QString& name, const QKeySequence& keys = {},
                         std::function<void()> run = {});
