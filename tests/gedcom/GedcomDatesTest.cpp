@@ -48,3 +48,41 @@ TEST(GedcomDates, ReadWithGedcomMonthsWhateverTheUsersLanguage)
 }
 
 }  // namespace
+
+#include "GedcomValues.h"
+#include "TreeCoordinates.h"
+
+namespace {
+
+TEST(GedcomValues, NamesNicknamesQualityAndPlaces)
+{
+    const struct {
+        const char16_t* value;
+        std::optional<QString> first, surname;
+    } names[] = {
+        {u"John William /Smith/", u"John William"_s, u"Smith"_s},
+        {u"John /Smith/ Jr", u"John Jr"_s, u"Smith"_s},
+        {u"John /Smith", u"John"_s, u"Smith"_s},
+        {u"/Smith/", std::nullopt, u"Smith"_s},
+        {u"  John  ", u"John"_s, std::nullopt},
+        {u"Mary //", u"Mary"_s, u""_s},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(splitGedcomName(QString::fromUtf16(n.value), false), (GedcomName{n.first, n.surname}))
+            << QString::fromUtf16(n.value).toStdString();
+    EXPECT_EQ(splitGedcomName(u"Ann /de Vries/", true).surname, u"DE VRIES"_s);
+
+    EXPECT_EQ(nicknames(u"Bill, Billy ,, Will"), (QStringList{u"Bill"_s, u"Billy"_s, u"Will"_s}));
+
+    for (const auto& [quay, quality] : {std::pair{u"0", 3}, {u"3", 0}, {u"2", 1}, {u"7", 4}, {u"-1", 4}})
+        EXPECT_EQ(citationQuality(QStringView(quay)), quality) << QString::fromUtf16(quay).toStdString();
+    EXPECT_EQ(citationQuality(u"high"), std::nullopt);
+
+    EXPECT_EQ(familyRectPlace(u"1070000100 1070000200"), (RectPlace{1070000100, 1070000200}));
+    EXPECT_EQ(familyRectPlace(u"-50 99999999999")->x, 0) << "kept on the plane";
+    EXPECT_EQ(familyRectPlace(u"-50 99999999999")->y, MaxLongCoord);
+    EXPECT_EQ(familyRectPlace(u"12"), std::nullopt);
+    EXPECT_EQ(familyRectPlace(u"x 12"), std::nullopt);
+}
+
+}  // namespace
