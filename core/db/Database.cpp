@@ -502,10 +502,18 @@ Status Database::createTempTable(const TableDef& def)
         return s;
     if (Status s = deleteTempTable(folder(), def.name); !s)
         return s;
+    // An existing database is open without leave to create files, and
+    // ATTACH inherits that: the work table's file is made empty first (an
+    // empty file is an empty database).
+    const QString file = QDir(folder()).filePath(def.name + QStringLiteral(".dat"));
+    if (QFile empty(file); !empty.open(QIODevice::WriteOnly))
+        return makeError(ErrorCode::ReadOnly,
+                         QStringLiteral("The work table %1 cannot be created.").arg(QDir::toNativeSeparators(file)),
+                         def.name);
     Stmt attach;
     if (Status s = attach.prepare(*this, "ATTACH DATABASE ?1 AS " + quoteIdentifier(def.name).toUtf8()); !s)
         return s;
-    attach.bind(1, QDir(folder()).filePath(def.name + QStringLiteral(".dat")));
+    attach.bind(1, file);
     if (attach.step() != SQLITE_DONE)
         return engineError(def.name);
     attach.release();

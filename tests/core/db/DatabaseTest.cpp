@@ -259,6 +259,13 @@ TEST(Database, TempTablesLiveInTheirOwnFiles)
     TableDef def = layersLike();
     def.name = QStringLiteral("Temp3");
     db.folder.write(QStringLiteral("Temp3.idx"), "leftover of an earlier run");
+    // On a database opened again (not just created), which may not create
+    // files through the engine.
+    const QString file = db->fileName();
+    db.db.reset();
+    auto reopened = Database::open(file);
+    ASSERT_TRUE(reopened.ok());
+    db.db = std::move(reopened).value();
     ASSERT_OK(db->createTempTable(def));
     EXPECT_TRUE(QFile::exists(db.folder.filePath(QStringLiteral("Temp3.dat"))));
     EXPECT_FALSE(QFile::exists(db.folder.filePath(QStringLiteral("Temp3.idx"))));
