@@ -89,7 +89,7 @@ void PickerLoadPeople(benchmark::State& state)
     db::Database& db = generatedDatabase();
     PickerList list;
     for (auto _ : state)
-        if (!list.load(db, personPickerSpec(0, PersonPickerColumn(state.range(0)))).ok())
+        if (!list.load(db, personPickerQuery(0, PersonPickerColumn(state.range(0)))).ok())
             state.SkipWithError("load failed");
     state.counters["rows"] = list.count();
 }
@@ -98,7 +98,7 @@ void PickerQuickSearch(benchmark::State& state)
 {
     db::Database& db = generatedDatabase();
     PickerList list;
-    if (!list.load(db, personPickerSpec(0, PersonPickerColumn::Surname)).ok())
+    if (!list.load(db, personPickerQuery(0, PersonPickerColumn::Surname)).ok())
         state.SkipWithError("load failed");
     for (auto _ : state)
         benchmark::DoNotOptimize(list.firstWithPrefix(QStringLiteral("Mül")));

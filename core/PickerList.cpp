@@ -14,15 +14,15 @@ constexpr qsizetype kCachedRows = 2000;
 PickerList::PickerList() = default;
 PickerList::~PickerList() = default;
 
-Status PickerList::load(db::Database& db, const PickerSpec& spec)
+Status PickerList::load(db::Database& db, const PickerQuery& query)
 {
     m_db = &db;
     m_ids.clear();
     m_keys.clear();
     m_rowOfId.clear();
     m_cache.clear();
-    db::Query order(db, spec.orderSql);
-    for (const db::DbValue& v : spec.orderValues)
+    db::Query order(db, query.orderSql);
+    for (const db::DbValue& v : query.orderValues)
         order.addBind(v);
     while (order.next()) {
         m_rowOfId.insert(order.integer(0), int(m_ids.size()));
@@ -31,8 +31,8 @@ Status PickerList::load(db::Database& db, const PickerSpec& spec)
     }
     if (!order.status())
         return order.status();
-    m_row = std::make_unique<db::Query>(db, spec.rowSql);
-    m_idOfCode = std::make_unique<db::Query>(db, spec.codeSql);
+    m_row = std::make_unique<db::Query>(db, query.rowSql);
+    m_idOfCode = std::make_unique<db::Query>(db, query.codeSql);
     return m_row->status() ? m_idOfCode->status() : m_row->status();
 }
 

@@ -21,7 +21,7 @@ class Query;
 // What a chooser lists and in which order.
 // Records are held by their row ids, so that an order is read from its
 // index alone, without visiting the table.
-struct PickerSpec {
+struct PickerQuery {
     // Two columns, in list order: the record's row id, and the key the quick
     // search compares (NULL when the order has no searchable key).
     QString orderSql;
@@ -40,7 +40,7 @@ public:
     PickerList();
     ~PickerList();
 
-    Status load(db::Database& db, const PickerSpec& spec);
+    Status load(db::Database& db, const PickerQuery& query);
     int count() const { return int(m_ids.size()); }
     qint64 code(int row) const;
     // -1 when the record is not in the list.

@@ -28,9 +28,9 @@ QString layerFromWhere(int layerFilter, QList<db::DbValue>& values)
 
 }  // namespace
 
-PickerSpec personPickerSpec(int layerFilter, PersonPickerColumn order)
+PickerQuery personPickerQuery(int layerFilter, PersonPickerColumn order)
 {
-    PickerSpec spec;
+    PickerQuery query;
     QString key = QStringLiteral("NULL"), orderBy;
     switch (order) {
     case PersonPickerColumn::Code:
@@ -52,23 +52,23 @@ PickerSpec personPickerSpec(int layerFilter, PersonPickerColumn order)
         orderBy = byIndex({u"P.\"Search place\"", u"P.Surname", u"P.Firstnames"});
         break;
     }
-    spec.orderSql = QStringLiteral("SELECT P._RecNo, %1 ").arg(key) + layerFromWhere(layerFilter, spec.orderValues) +
+    query.orderSql = QStringLiteral("SELECT P._RecNo, %1 ").arg(key) + layerFromWhere(layerFilter, query.orderValues) +
                     QStringLiteral("ORDER BY ") + orderBy;
-    spec.rowSql = QStringLiteral("SELECT Code, Surname, Firstnames, \"Search date~D\", \"Search place\", Male, "
+    query.rowSql = QStringLiteral("SELECT Code, Surname, Firstnames, \"Search date~D\", \"Search place\", Male, "
                                  "Description FROM People WHERE _RecNo = ?");
-    spec.codeSql = QStringLiteral("SELECT _RecNo FROM People WHERE Code = ?");
-    return spec;
+    query.codeSql = QStringLiteral("SELECT _RecNo FROM People WHERE Code = ?");
+    return query;
 }
 
-PickerSpec familyPickerSpec(int layerFilter, FamilyPickerColumn order)
+PickerQuery familyPickerQuery(int layerFilter, FamilyPickerColumn order)
 {
-    PickerSpec spec;
+    PickerQuery query;
     QString where;
     if (layerFilter < 0) {
         where = QStringLiteral("WHERE (Layer = 0 OR Layer IS NULL) ");
     } else if (layerFilter > 0) {
         where = QStringLiteral("WHERE Layer = ? ");
-        spec.orderValues << db::DbValue(qint64(layerFilter));
+        query.orderValues << db::DbValue(qint64(layerFilter));
     }
     // The keys of the indexes IdxFather, IdxMother, IdxMarrDate, IdxMarrPlace.
     QString key = QStringLiteral("NULL"), orderBy;
@@ -92,12 +92,12 @@ PickerSpec familyPickerSpec(int layerFilter, FamilyPickerColumn order)
         orderBy = byIndex({u"\"Marriage place\"", u"\"Marriage date~J\""});
         break;
     }
-    spec.orderSql = QStringLiteral("SELECT _RecNo, %1 FROM Families ").arg(key) + where + QStringLiteral("ORDER BY ") +
+    query.orderSql = QStringLiteral("SELECT _RecNo, %1 FROM Families ").arg(key) + where + QStringLiteral("ORDER BY ") +
                     orderBy;
-    spec.rowSql = QStringLiteral("SELECT Code, \"Fathers name\", \"Mothers name\", \"Marriage date~D\", "
+    query.rowSql = QStringLiteral("SELECT Code, \"Fathers name\", \"Mothers name\", \"Marriage date~D\", "
                                  "\"Marriage place\" FROM Families WHERE _RecNo = ?");
-    spec.codeSql = QStringLiteral("SELECT _RecNo FROM Families WHERE Code = ?");
-    return spec;
+    query.codeSql = QStringLiteral("SELECT _RecNo FROM Families WHERE Code = ?");
+    return query;
 }
 
 bool hasQuickSearch(PersonPickerColumn order)

@@ -23,8 +23,8 @@ enum class FamilyPickerColumn {
 };
 
 // layerFilter: 0 every record, -1 those in no layer, else one layer's code.
-PickerSpec personPickerSpec(int layerFilter, PersonPickerColumn order);
-PickerSpec familyPickerSpec(int layerFilter, FamilyPickerColumn order);
+PickerQuery personPickerQuery(int layerFilter, PersonPickerColumn order);
+PickerQuery familyPickerQuery(int layerFilter, FamilyPickerColumn order);
 
 // Whether an order offers the quick search by its first key.
 bool hasQuickSearch(PersonPickerColumn order);

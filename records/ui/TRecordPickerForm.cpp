@@ -179,7 +179,7 @@ void TRecordPickerForm::setSortColumn(int column)
 {
     const qint64 code = currentCode();
     m_sortColumn = column;
-    if (Status s = m_records.load(m_db, m_kind.spec(m_layerFilter, column)); !s && m_prompts)
+    if (Status s = m_records.load(m_db, m_kind.query(m_layerFilter, column)); !s && m_prompts)
         m_prompts->ask({QStringLiteral("Database error") + u'\n' + s.message(), {}, {}, 0, OkButton,
                         MessageKind::Error});
     m_model->reload(column);

@@ -23,7 +23,7 @@ struct PickerKind {
     QString defaultCaption;
     QStringList headings;  // also the sort orders, in column order
     QList<int> columnWidths;  // until the user sets them
-    std::function<PickerSpec(int layerFilter, int column)> spec;
+    std::function<PickerQuery(int layerFilter, int column)> query;
     std::function<bool(int column)> quickSearch;
     bool searchNeedsPrefix = true;  // else it goes to the nearest key
     SettingKey widthKey, heightKey, sortKey;

@@ -17,8 +17,8 @@ PickerKind personKind()
     kind.headings = {QStringLiteral("Code"), QStringLiteral("Surname"), QStringLiteral("Firstnames"),
                      QStringLiteral("Birth date"), QStringLiteral("Birth place")};
     kind.columnWidths = {60, 140, 160, 110, 150};
-    kind.spec = [](int layer, int column) {
-        return personPickerSpec(layer, PersonPickerColumn(column));
+    kind.query = [](int layer, int column) {
+        return personPickerQuery(layer, PersonPickerColumn(column));
     };
     kind.quickSearch = [](int column) {
         return hasQuickSearch(PersonPickerColumn(column));
@@ -40,8 +40,8 @@ PickerKind familyKind()
     kind.headings = {QStringLiteral("Code"), QStringLiteral("Fathers name"), QStringLiteral("Mothers name"),
                      QStringLiteral("Marriage date"), QStringLiteral("Marriage place")};
     kind.columnWidths = {60, 150, 150, 110, 150};
-    kind.spec = [](int layer, int column) {
-        return familyPickerSpec(layer, FamilyPickerColumn(column));
+    kind.query = [](int layer, int column) {
+        return familyPickerQuery(layer, FamilyPickerColumn(column));
     };
     kind.quickSearch = [](int column) {
         return hasQuickSearch(FamilyPickerColumn(column));

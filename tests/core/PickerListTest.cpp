@@ -26,9 +26,9 @@ protected:
               "(3, 'Adams Bob', 'Clark Sue', 'Leeds', 7)"})
             ASSERT_TRUE(db->exec(QString::fromUtf8(sql)).ok());
     }
-    std::vector<qint64> codes(const PickerSpec& spec)
+    std::vector<qint64> codes(const PickerQuery& query)
     {
-        EXPECT_TRUE(list.load(*db, spec).ok());
+        EXPECT_TRUE(list.load(*db, query).ok());
         std::vector<qint64> result;
         for (int row = 0; row < list.count(); ++row)
             result.push_back(list.code(row));
@@ -57,12 +57,12 @@ TEST_F(PickerListTest, PersonOrdersAndLayers)
         {7, C::Surname, {3, 1}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(codes(personPickerSpec(c.layer, c.order)), c.expected) << c.layer << ' ' << int(c.order);
+        EXPECT_EQ(codes(personPickerQuery(c.layer, c.order)), c.expected) << c.layer << ' ' << int(c.order);
 }
 
 TEST_F(PickerListTest, QuickSearchAndRows)
 {
-    codes(personPickerSpec(0, PersonPickerColumn::Surname));
+    codes(personPickerQuery(0, PersonPickerColumn::Surname));
     EXPECT_EQ(list.firstWithPrefix(QStringLiteral("SMI")), 3);
     EXPECT_EQ(list.firstWithPrefix(QStringLiteral("br")), 2);
     EXPECT_EQ(list.firstWithPrefix(QStringLiteral("Sx")), -1) << "no match: the caller stays where it is";
@@ -73,9 +73,9 @@ TEST_F(PickerListTest, QuickSearchAndRows)
     ASSERT_GE(row.size(), 5);
     EXPECT_EQ(row.mid(0, 5), (QStringList{u"1"_s, u"smith"_s, u"Anna"_s, u"1859"_s, u"York"_s}));
 
-    EXPECT_EQ(codes(familyPickerSpec(-1, FamilyPickerColumn::FathersName)), (std::vector<qint64>{2, 1}));
-    EXPECT_EQ(codes(familyPickerSpec(7, FamilyPickerColumn::Code)), (std::vector<qint64>{3}));
-    codes(familyPickerSpec(0, FamilyPickerColumn::MothersName));
+    EXPECT_EQ(codes(familyPickerQuery(-1, FamilyPickerColumn::FathersName)), (std::vector<qint64>{2, 1}));
+    EXPECT_EQ(codes(familyPickerQuery(7, FamilyPickerColumn::Code)), (std::vector<qint64>{3}));
+    codes(familyPickerQuery(0, FamilyPickerColumn::MothersName));
     EXPECT_EQ(list.nearestKey(QStringLiteral("k")), 2) << "families go to the nearest key";
     EXPECT_EQ(list.nearestKey(QStringLiteral("zz")), list.count());
 }
