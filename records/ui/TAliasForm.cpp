@@ -28,8 +28,8 @@ TAliasForm::TAliasForm(const DataFormContext& context, qint64 person, const QStr
     setAutoFillBackground(true);
     m_grid = new QTableWidget(0, 3, this);
     m_grid->setObjectName(QStringLiteral("AliasGrid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Date of change"), QStringLiteral("Surname"),
-                                       QStringLiteral("Firstnames")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Date of change"), QStringLiteral("Surname"), QStringLiteral("Firstnames")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -189,7 +189,7 @@ bool TAliasForm::acceptEdit()
     Result<qint64> order = SaveAlias(*m_context.db, m_person, alias, m_context.options().rules.dates, &failure);
     if (!order) {
         if (m_context.prompts)
-            m_context.prompts->ask({failure.error.message, {}, {}, 0, OkButton, MessageKind::Warning});
+            m_context.prompts->tell(failure.error.message, MessageKind::Warning);
         QLineEdit* box = failure.field == u"Date of change" ? m_date : m_surname;
         box->setFocus();
         box->selectAll();
@@ -215,7 +215,7 @@ void TAliasForm::deleteAlias()
     if (!confirmRecordDeletion(this, QStringLiteral("alias"), m_context.prefs))
         return;
     if (Status s = DeleteAlias(*m_context.db, m_person, m_rows[row].order); !s && m_context.prompts)
-        m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
+        m_context.prompts->tell(s.message(), MessageKind::Error);
     fill(-1);
 }
 
@@ -225,8 +225,12 @@ void TAliasForm::reject()
     // same checks as "Accept edit", or is dropped.
     if (m_editing && m_context.prompts) {
         const MessageResult answer =
-            m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to ") + windowTitle(), {}, {}, 0,
-                                    YesButton | NoButton | CancelButton, MessageKind::Confirm});
+            m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to ") + windowTitle(),
+                                    {},
+                                    {},
+                                    0,
+                                    YesButton | NoButton | CancelButton,
+                                    MessageKind::Confirm});
         if (answer == MessageResult::Cancel || (answer == MessageResult::Yes && !acceptEdit()))
             return;
         if (answer == MessageResult::No)

@@ -6,10 +6,10 @@
 #include "UserPrompts.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -140,7 +140,7 @@ QWidget* TDataForm::createButtonRow(const QString& deleteHint, int helpTopic, co
 void TDataForm::showSaveFailure(const SaveFailure& failure, QWidget* box)
 {
     if (m_context.prompts)
-        m_context.prompts->ask({failure.error.message, {}, {}, 0, OkButton, MessageKind::Warning});
+        m_context.prompts->tell(failure.error.message, MessageKind::Warning);
     if (box) {
         box->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(box))
@@ -150,15 +150,42 @@ void TDataForm::showSaveFailure(const SaveFailure& failure, QWidget* box)
     }
 }
 
+void TDataForm::showCreationFailure(const QString& message)
+{
+    setWindowTitle(QStringLiteral("Database error"));
+    if (m_context.prompts)
+        m_context.prompts->tell(QStringLiteral("Database error\n") + message, MessageKind::Error);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->objectName() != u"CloseButton")
+            w->setEnabled(false);
+}
+
+void TDataForm::finishDeletion(const Status& deleted)
+{
+    if (!deleted) {
+        if (m_context.prompts)
+            m_context.prompts->tell(deleted.message(), MessageKind::Error);
+        return;
+    }
+    setEditing(false);
+    emit recordDeleted();
+    close();
+}
+
+RecordChangeObserver* TDataForm::chartObserver() const
+{
+    return m_context.chartObserver ? m_context.chartObserver() : nullptr;
+}
+
 void TDataForm::offerToPickLists(const PickListOffers& offers)
 {
     if (!m_context.prefs)
         return;
     const double now = settingsDateTime(QDateTime::currentDateTime());
     const std::pair<PickListKind, const QStringList*> lists[] = {{PickListKind::Surnames, &offers.surnames},
-                                                                  {PickListKind::Firstnames, &offers.firstnames},
-                                                                  {PickListKind::Places, &offers.places},
-                                                                  {PickListKind::UserFieldValues, &offers.userValues}};
+                                                                 {PickListKind::Firstnames, &offers.firstnames},
+                                                                 {PickListKind::Places, &offers.places},
+                                                                 {PickListKind::UserFieldValues, &offers.userValues}};
     for (const auto& [kind, texts] : lists) {
         QList<PickListEntry> list = m_context.prefs->pickList(int(kind));
         for (const QString& text : *texts)
@@ -176,8 +203,8 @@ bool TDataForm::eventFilter(QObject* watched, QEvent* event)
         const QRect cell = m_userGrid->visualItemRect(m_userGrid->item(row, 1));
         auto* list = new TPickListForm(*m_context.prefs, this);
         list->setAttribute(Qt::WA_DeleteOnClose);
-        list->popup(PickListKind::UserFieldValues, m_userGrid,
-                    m_userGrid->viewport()->mapToGlobal(cell.bottomLeft()), [this, row](const QString& text) {
+        list->popup(PickListKind::UserFieldValues, m_userGrid, m_userGrid->viewport()->mapToGlobal(cell.bottomLeft()),
+                    [this, row](const QString& text) {
                         if (QTableWidgetItem* item = m_userGrid->item(row, 1))
                             item->setText(text);
                     });
@@ -190,8 +217,12 @@ void TDataForm::closeEvent(QCloseEvent* event)
 {
     if (m_editing && m_context.prompts) {
         const MessageResult answer =
-            m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to ") + windowTitle(), {}, {}, 0,
-                                    YesButton | NoButton | CancelButton, MessageKind::Confirm});
+            m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to ") + windowTitle(),
+                                    {},
+                                    {},
+                                    0,
+                                    YesButton | NoButton | CancelButton,
+                                    MessageKind::Confirm});
         if (answer == MessageResult::Cancel || (answer == MessageResult::Yes && !save())) {
             event->ignore();
             return;

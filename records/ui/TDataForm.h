@@ -68,6 +68,11 @@ protected:
     // Tells the user why a save stopped and selects the box concerned.
     void showSaveFailure(const SaveFailure& failure, QWidget* box);
     void offerToPickLists(const PickListOffers& offers);
+    // The record could not be made: only Close stays usable.
+    void showCreationFailure(const QString& message);
+    // Closes the window once the record is gone, or says why it is not.
+    void finishDeletion(const Status& deleted);
+    RecordChangeObserver* chartObserver() const;
     EditingOptions options() const;
 
     void closeEvent(QCloseEvent* event) override;

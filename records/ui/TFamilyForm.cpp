@@ -2,10 +2,10 @@
 
 #include "FamilyDeletion.h"
 #include "FormHelpers.h"
-#include "TDelFamForm.h"
 #include "Preferences.h"
 #include "Query.h"
 #include "RecordLinks.h"
+#include "TDelFamForm.h"
 #include "TRecordPickers.h"
 #include "UserPrompts.h"
 
@@ -48,13 +48,7 @@ TFamilyForm::TFamilyForm(const DataFormContext& context, qint64 code, const Fami
     if (!family) {
         Result<FamilySaved> created = CreateFamily(*m_context.db, code, presets, options());
         if (!created) {
-            setWindowTitle(QStringLiteral("Database error"));
-            if (m_context.prompts)
-                m_context.prompts->ask({QStringLiteral("Database error\n") + created.error().message, {}, {}, 0,
-                                        OkButton, MessageKind::Error});
-            for (QWidget* w : findChildren<QWidget*>())
-                if (w->objectName() != u"CloseButton")
-                    w->setEnabled(false);
+            showCreationFailure(created.error().message);
             return;
         }
         display(created->family);
@@ -150,9 +144,9 @@ void TFamilyForm::buildControls()
 
     auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
     auto* notesLayout = new QHBoxLayout(notes);
-    for (const QString& text : {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
-                                QStringLiteral("Delete this note"), QStringLiteral("&Edit"),
-                                QStringLiteral("Organise notes")})
+    for (const QString& text :
+         {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
+          QStringLiteral("Delete this note"), QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
         notesLayout->addWidget(unavailableButton(notes, text));
 
     auto* goTo = new QPushButton(QStringLiteral("&Go to"), this);
@@ -163,10 +157,11 @@ void TFamilyForm::buildControls()
         if (m_context.goToFamily)
             m_context.goToFamily(code());
     });
-    QWidget* buttons = createButtonRow(
-        QStringLiteral("Delete family"), kHelpTopic,
-        {unavailableButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
-         unavailableButton(this, QStringLiteral("&Pictures")), unavailableButton(this, QStringLiteral("Ob&jects")), goTo});
+    QWidget* buttons =
+        createButtonRow(QStringLiteral("Delete family"), kHelpTopic,
+                        {unavailableButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
+                         unavailableButton(this, QStringLiteral("&Pictures")),
+                         unavailableButton(this, QStringLiteral("Ob&jects")), goTo});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(parents);
@@ -187,10 +182,9 @@ void TFamilyForm::buildControls()
     });
     const std::pair<QWidget*, Member> menus[] = {{m_father, Member::Father}, {m_mother, Member::Mother}};
     for (const auto& [line, member] : menus) {
-        connect(line, &QWidget::customContextMenuRequested, this,
-                [this, line = line, member = member](const QPoint& at) {
-                    openPersonMenu(member, line->mapToGlobal(at));
-                });
+        connect(
+            line, &QWidget::customContextMenuRequested, this,
+            [this, line = line, member = member](const QPoint& at) { openPersonMenu(member, line->mapToGlobal(at)); });
         line->installEventFilter(this);
     }
     connect(m_children, &QWidget::customContextMenuRequested, this,
@@ -268,10 +262,10 @@ FamilyEdit TFamilyForm::current() const
 bool TFamilyForm::save()
 {
     SaveFailure failure;
-    Result<FamilySaved> saved = SaveFamily(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(),
-                                           options(), m_removal, &failure);
+    Result<FamilySaved> saved =
+        SaveFamily(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(), options(), m_removal, &failure);
     if (!saved) {
-        QWidget* box = failure.field == u"Marriage date" ? m_marriageDate
+        QWidget* box = failure.field == u"Marriage date"  ? m_marriageDate
                        : failure.field == u"Divorce date" ? m_divorceDate
                                                           : nullptr;
         showSaveFailure(failure, box);
@@ -299,17 +293,8 @@ void TFamilyForm::deleteRecord()
     ask.prepare(QStringLiteral("You are about to delete this family"));
     if (ask.exec() != QDialog::Accepted)
         return;
-    RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
-    if (Status s = DeleteFamilies(*m_context.db, {code()}, ask.withParents(), ask.withChildren(), options().rules,
-                                  observer);
-        !s) {
-        if (m_context.prompts)
-            m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
-        return;
-    }
-    setEditing(false);
-    emit recordDeleted();
-    close();
+    finishDeletion(DeleteFamilies(*m_context.db, {code()}, ask.withParents(), ask.withChildren(), options().rules,
+                                  chartObserver()));
 }
 
 qint64 TFamilyForm::memberCode(Member member) const
@@ -336,7 +321,11 @@ void TFamilyForm::identifyPerson(Member member, qint64 person)
             if (!m_context.prompts ||
                 m_context.prompts->ask({QStringLiteral("This person is already a child in another family.\nDo you "
                                                        "want to continue, removing the person from the other family?"),
-                                        {}, {}, 0, YesNoButtons, MessageKind::Confirm}) != MessageResult::Yes)
+                                        {},
+                                        {},
+                                        0,
+                                        YesNoButtons,
+                                        MessageKind::Confirm}) != MessageResult::Yes)
                 return;
             m_removal = {person, other};
         }
@@ -346,7 +335,7 @@ void TFamilyForm::identifyPerson(Member member, qint64 person)
         const QString wrong = wrongParentMessage(*m_context.db, person, member == Member::Father);
         if (!wrong.isEmpty()) {
             if (m_context.prompts)
-                m_context.prompts->ask({wrong, {}, {}, 0, OkButton, MessageKind::Warning});
+                m_context.prompts->tell(wrong, MessageKind::Warning);
             return;
         }
         (member == Member::Father ? m_fatherCode : m_motherCode) = person;
@@ -415,9 +404,8 @@ void TFamilyForm::addPerson(Member member)
         while (orders.next())
             existing << orders.integer(0);
         const int row = m_children->currentRow();
-        presets.childOrder = row >= 0 && row < existing.size()
-                                 ? (existing[row] + (row > 0 ? existing[row - 1] : 0)) / 2
-                                 : (existing.isEmpty() ? 0 : existing.last()) + 10;
+        presets.childOrder = row >= 0 && row < existing.size() ? (existing[row] + (row > 0 ? existing[row - 1] : 0)) / 2
+                                                               : (existing.isEmpty() ? 0 : existing.last()) + 10;
         break;
     }
     case Member::Father:
@@ -469,7 +457,7 @@ bool TFamilyForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
         auto* w = static_cast<QWidget*>(watched);
-        const Member member = watched == m_father ? Member::Father
+        const Member member = watched == m_father   ? Member::Father
                               : watched == m_mother ? Member::Mother
                                                     : Member::Child;
         openPersonMenu(member, w->mapToGlobal(QPoint(0, w->height() / 2)));

@@ -44,13 +44,7 @@ TPersonForm::TPersonForm(const DataFormContext& context, qint64 code, const Pers
         // A new person exists as soon as the window opens.
         Result<PersonSaved> created = CreatePerson(*m_context.db, code, presets, options());
         if (!created) {
-            setWindowTitle(QStringLiteral("Database error"));
-            if (m_context.prompts)
-                m_context.prompts->ask({QStringLiteral("Database error\n") + created.error().message, {}, {}, 0,
-                                        OkButton, MessageKind::Error});
-            for (QWidget* w : findChildren<QWidget*>())
-                if (w->objectName() != u"CloseButton")
-                    w->setEnabled(false);
+            showCreationFailure(created.error().message);
             return;
         }
         offerToPickLists(created->offers);
@@ -164,13 +158,15 @@ void TPersonForm::buildControls()
     notesLayout->addWidget(privacy, 0, 3);
     notesLayout->addWidget(noteText, 1, 0, 1, 4);
     auto* noteButtons = new QHBoxLayout;
-    for (const QString& text : {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
-                                QStringLiteral("Delete this note"), QStringLiteral("Accept edit"),
-                                QStringLiteral("Cancel edit"), QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
-        noteButtons->addWidget(unavailableButton(notes, text, text == u"&Edit" ? QStringLiteral("Open editor") : QString()));
+    for (const QString& text :
+         {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
+          QStringLiteral("Delete this note"), QStringLiteral("Accept edit"), QStringLiteral("Cancel edit"),
+          QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
+        noteButtons->addWidget(
+            unavailableButton(notes, text, text == u"&Edit" ? QStringLiteral("Open editor") : QString()));
     notesLayout->addLayout(noteButtons, 2, 0, 1, 4);
-    for (QWidget* w : {static_cast<QWidget*>(description), static_cast<QWidget*>(privacy),
-                       static_cast<QWidget*>(noteText)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(description), static_cast<QWidget*>(privacy), static_cast<QWidget*>(noteText)})
         w->setEnabled(false);
 
     auto* layersBox = new QGroupBox(QStringLiteral("Layers"), this);
@@ -243,9 +239,9 @@ void TPersonForm::buildControls()
             [this](const QPoint& at) { openFamilyMenu(true, m_marriages->viewport()->mapToGlobal(at)); });
     connect(m_marriages, &QListWidget::itemDoubleClicked, this, [this] {
         const int row = m_marriages->currentRow();
-        if (row >= 0 && m_context.openFamily && !familyLine(*m_context.db, m_marriageEntries[row].code,
-                                                             m_context.layerFilter ? m_context.layerFilter() : 0)
-                                                     .otherLayer)
+        if (row >= 0 && m_context.openFamily &&
+            !familyLine(*m_context.db, m_marriageEntries[row].code, m_context.layerFilter ? m_context.layerFilter() : 0)
+                 .otherLayer)
             m_context.openFamily(m_marriageEntries[row].code, {});
     });
     for (QWidget* w : {static_cast<QWidget*>(m_childOfLine), static_cast<QWidget*>(m_marriages),
@@ -289,8 +285,8 @@ void TPersonForm::display(const PersonEdit& person)
 void TPersonForm::showAliasIndicator()
 {
     // Bold when the person has aliases.
-    Result<db::DbValue> count = db::Query::scalar(
-        *m_context.db, QStringLiteral("SELECT COUNT(*) FROM Aliases WHERE PersonCode = ?"), {code()});
+    Result<db::DbValue> count =
+        db::Query::scalar(*m_context.db, QStringLiteral("SELECT COUNT(*) FROM Aliases WHERE PersonCode = ?"), {code()});
     QFont f = m_aliases->font();
     f.setBold(count && count->toInt() > 0);
     m_aliases->setFont(f);
@@ -305,7 +301,8 @@ void TPersonForm::showFamilies()
     m_childOfLine->setText(child.text);
     m_childOfLine->setFont(m_childDefinite ? font() : probable);
     QPalette p = m_childOfLine->palette();
-    p.setColor(QPalette::Text, child.otherLayer ? palette().color(QPalette::Highlight) : palette().color(QPalette::Text));
+    p.setColor(QPalette::Text,
+               child.otherLayer ? palette().color(QPalette::Highlight) : palette().color(QPalette::Text));
     m_childOfLine->setPalette(p);
     const int row = m_marriages->currentRow();
     {
@@ -381,15 +378,7 @@ void TPersonForm::deleteRecord()
 {
     if (!confirmRecordDeletion(this, QStringLiteral("person"), m_context.prefs))
         return;
-    RecordChangeObserver* observer = m_context.chartObserver ? m_context.chartObserver() : nullptr;
-    if (Status s = DeleteRecord(*m_context.db, code(), u'P', options().rules, observer); !s) {
-        if (m_context.prompts)
-            m_context.prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
-        return;
-    }
-    setEditing(false);
-    emit recordDeleted();
-    close();
+    finishDeletion(DeleteRecord(*m_context.db, code(), u'P', options().rules, chartObserver()));
 }
 
 void TPersonForm::identifyFamily(bool marriage, qint64 family)
@@ -488,7 +477,8 @@ void TPersonForm::openFamilyMenu(bool marriage, const QPoint& at)
             m_context.openFamily(family, {});
     });
     QAction* remove = menu.addAction(QStringLiteral("Remove"), this, [this, marriage] { removeFamily(marriage); });
-    QAction* definite = menu.addAction(QStringLiteral("Definite"), this, [this, marriage] { toggleDefinite(marriage); });
+    QAction* definite =
+        menu.addAction(QStringLiteral("Definite"), this, [this, marriage] { toggleDefinite(marriage); });
     definite->setCheckable(true);
     definite->setChecked(marriage ? m_marriageEntries.value(row).definite : m_childDefinite);
     QAction* goTo = menu.addAction(QStringLiteral("Go to"), this, [this, family] {

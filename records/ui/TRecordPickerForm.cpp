@@ -62,8 +62,8 @@ namespace {
 constexpr int kMinimumHeadingWidth = 50;
 }
 
-TRecordPickerForm::TRecordPickerForm(const PickerKind& kind, db::Database& db, Preferences& prefs,
-                                     UserPrompts* prompts, int layerFilter, const QString& layerText, QWidget* parent)
+TRecordPickerForm::TRecordPickerForm(const PickerKind& kind, db::Database& db, Preferences& prefs, UserPrompts* prompts,
+                                     int layerFilter, const QString& layerText, QWidget* parent)
     : QDialog(parent)
     , m_kind(kind)
     , m_db(db)
@@ -180,8 +180,7 @@ void TRecordPickerForm::setSortColumn(int column)
     const qint64 code = currentCode();
     m_sortColumn = column;
     if (Status s = m_records.load(m_db, m_kind.query(m_layerFilter, column)); !s && m_prompts)
-        m_prompts->ask({QStringLiteral("Database error") + u'\n' + s.message(), {}, {}, 0, OkButton,
-                        MessageKind::Error});
+        m_prompts->tell(QStringLiteral("Database error") + u'\n' + s.message(), MessageKind::Error);
     m_model->reload(column);
     const bool search = m_kind.quickSearch(column);
     m_search->clear();
@@ -228,7 +227,7 @@ void TRecordPickerForm::accept()
     const int row = number ? m_records.rowOfCode(code) : -1;
     if (row < 0) {
         if (m_prompts)
-            m_prompts->ask({QStringLiteral("Invalid code number"), {}, {}, 0, OkButton, MessageKind::Warning});
+            m_prompts->tell(QStringLiteral("Invalid code number"), MessageKind::Warning);
         m_code->selectAll();
         m_code->setFocus();
         return;

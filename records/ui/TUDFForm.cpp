@@ -127,7 +127,7 @@ TUDFForm::TUDFForm(db::Database& db, QChar kind, const DateConfig& dates, UserPr
     connect(close, &QPushButton::clicked, this, &TUDFForm::accept);
 
     if (Status s = RepairUFields(db, kind); !s && m_prompts)
-        m_prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
+        m_prompts->tell(s.message(), MessageKind::Error);
     fill();
 }
 
@@ -243,7 +243,7 @@ void TUDFForm::run(UserFieldAction action, const QString& name, const std::funct
         return;
     const Status s = work();
     if (!s && m_prompts)
-        m_prompts->ask({s.message(), {}, {}, 0, OkButton, MessageKind::Error});
+        m_prompts->tell(s.message(), MessageKind::Error);
     fill();
 }
 
