@@ -34,14 +34,34 @@ db::Database& treeDatabase()
     return *db;
 }
 
-void TreeBuildModel(benchmark::State& state)
+// Text measured as a fixed 6 pixels a character, so no font is needed.
+FamRectStyle chartStyle(int nameHeight = 13)
 {
-    db::Database& db = treeDatabase();
     FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(12, 13, 60, false, false);
+    style.metrics = CalcFamRectAttrs(nameHeight, 13, 60, false, false);
     style.textWidth = [](const QString& text) {
         return int(text.size()) * 6;
     };
+    return style;
+}
+
+// The generated chart, built once for all the benchmarks that look at it.
+TreeModel* chartModel(benchmark::State& state)
+{
+    static TreeModel model;
+    static const bool built = [] {
+        db::Database& db = treeDatabase();
+        return model.createAllFamRects(db, chartStyle()).ok() && model.createAllBlobLinks(db).ok();
+    }();
+    if (!built)
+        state.SkipWithError("build failed");
+    return built ? &model : nullptr;
+}
+
+void TreeBuildModel(benchmark::State& state)
+{
+    db::Database& db = treeDatabase();
+    const FamRectStyle style = chartStyle(12);
     TreeModel model;
     for (auto _ : state) {
         if (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok())
@@ -70,17 +90,12 @@ namespace {
 // One full repaint of a 1920 x 1080 area into an image.
 void TreeRepaint(benchmark::State& state)
 {
-    db::Database& db = treeDatabase();
-    FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(13, 13, 60, false, false);
-    style.textWidth = [](const QString& text) {
-        return int(text.size()) * 6;
-    };
-    static TreeModel model;
-    if (model.famRects().empty() && (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok()))
-        state.SkipWithError("build failed");
+    TreeModel* built = chartModel(state);
+    if (!built)
+        return;
+    TreeModel& model = *built;
     TTreeArea area;
-    area.setModel(&model, style);
+    area.setModel(&model, chartStyle());
     area.resize(1920, 1080);
     area.view().clientSize = QSize(1920, 1080);
     // The chart's bounding box: 100 % looks at its middle; "fit" shows all of it.
@@ -139,17 +154,12 @@ void TreeSelectDescendants(benchmark::State& state)
 // of each, drawn over the chart, in a 1920 x 1080 view at 100 %.
 void TreeDragRepaint(benchmark::State& state)
 {
-    db::Database& db = treeDatabase();
-    FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(13, 13, 60, false, false);
-    style.textWidth = [](const QString& text) {
-        return int(text.size()) * 6;
-    };
-    static TreeModel model;
-    if (model.famRects().empty() && (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok()))
-        state.SkipWithError("build failed");
+    TreeModel* built = chartModel(state);
+    if (!built)
+        return;
+    TreeModel& model = *built;
     TTreeArea area;
-    area.setModel(&model, style);
+    area.setModel(&model, chartStyle());
     area.resize(1920, 1080);
     area.view().clientSize = QSize(1920, 1080);
     // 1,000 rectangles in the middle of the chart, all selected, and a view
@@ -194,16 +204,12 @@ void TreeDragRepaint(benchmark::State& state)
 
 void TreeGoToFamily(benchmark::State& state)
 {
-    db::Database& db = treeDatabase();
-    FamRectStyle style;
-    style.textWidth = [](const QString& text) {
-        return int(text.size()) * 6;
-    };
-    static TreeModel model;
-    if (model.famRects().empty() && (!model.createAllFamRects(db, style).ok() || !model.createAllBlobLinks(db).ok()))
-        state.SkipWithError("build failed");
+    TreeModel* built = chartModel(state);
+    if (!built)
+        return;
+    TreeModel& model = *built;
     TTreeArea area;
-    area.setModel(&model, style);
+    area.setModel(&model, chartStyle());
     area.resize(1920, 1080);
     QImage image(1920, 1080, QImage::Format_RGB32);
     qint32 family = 1;
