@@ -23,6 +23,12 @@ const Command Commands[] = {
      u"                              read dates: day number, output text, edit text,\n"
      u"                              weekday, first and last day (tab-separated)",
      dateCommand},
+    {u"import",
+     u"import DIR FILE.ged [--last] [--no-data-notes] [--no-data-log]\n"
+     u"       [--drop-invalid-dates] [--space-conc] [--uppercase-surnames]\n"
+     u"       [--code-page 437|850|860|863|865] [--log FILE]\n"
+     u"                              add a GEDCOM file to a database (log: GedErr.txt)",
+     importCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

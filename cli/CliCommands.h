@@ -21,6 +21,7 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int importCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int phoneticCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.

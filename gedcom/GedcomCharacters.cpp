@@ -11,11 +11,11 @@ namespace {
 // ANSEL (ANSI Z39.47 with the GEDCOM additions) by byte from 0xA1: the
 // spacing characters, 0 where undefined.
 constexpr char16_t kAnselSpacing[0xE0 - 0xA0] = {
-    0,      0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7, 0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF,
-    0x02BC, 0,      0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131, 0x00A3, 0x00F0, 0,
-    0x01A1, 0x01B0, 0,      0,      0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0,      0,      0,
-    0,      0,      0,      0,      0,      0x00DF, 0,      0,      0,      0,      0,      0,      0,      0,
-    0,      0,      0,      0,      0,      0,      0,      0,
+    0,      0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7, 0x266D, 0x00AE, 0x00B1, 0x01A0,
+    0x01AF, 0x02BC, 0,      0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131, 0x00A3,
+    0x00F0, 0,      0x01A1, 0x01B0, 0,      0,      0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1,
+    0,      0,      0,      0,      0,      0,      0,      0,      0x00DF, 0,      0,      0,      0,
+    0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0,
 };
 // The combining marks from 0xE0, 0 where undefined.
 constexpr char16_t kAnselMarks[0x20] = {
@@ -79,6 +79,8 @@ QString decodeGedcomBytes(QByteArrayView bytes, CharacterSet set)
 {
     if (set == CharacterSet::Ansel)
         return decodeAnsel(bytes);
+    if (set == CharacterSet::Utf8)
+        return QString::fromUtf8(bytes);
     const std::array<char16_t, 256>& t = table(set);
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();

@@ -15,6 +15,7 @@ enum class CharacterSet {
     Ibm860,
     Ibm863,
     Ibm865,
+    Utf8,  // a file that names UTF-8 without starting with its byte-order mark
 };
 
 // Bytes of an 8-bit GEDCOM file as text. Every character the set has is

@@ -108,8 +108,7 @@ GedcomWalk::GedcomWalk(const GedcomGrammar& grammar, GedcomReader& reader, Dispa
     , m_reader(reader)
     , m_dispatch(std::move(dispatch))
     , m_log(std::move(log))
-{
-}
+{}
 
 bool GedcomWalk::next()
 {

@@ -30,7 +30,8 @@ db::TableDef table(const QString& name, QList<FieldDef> fields, const QStringLis
 db::TableDef importIdentifierTable()
 {
     return table(kTemp1,
-                 {{QStringLiteral("Tag"), FieldType::String, 15}, {QStringLiteral("GEDXRef"), FieldType::String, 22},
+                 {{QStringLiteral("Tag"), FieldType::String, 15},
+                  {QStringLiteral("GEDXRef"), FieldType::String, 22},
                   {QStringLiteral("Code"), FieldType::Integer, 0}},
                  {QStringLiteral("Tag"), QStringLiteral("GEDXRef")});
 }

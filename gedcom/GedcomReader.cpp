@@ -25,8 +25,7 @@ GedcomReader::GedcomReader(QString firstFile, VolumePrompt prompt, Log log)
     : m_firstFile(std::move(firstFile))
     , m_prompt(std::move(prompt))
     , m_log(std::move(log))
-{
-}
+{}
 
 GedcomReader::~GedcomReader() = default;
 
@@ -99,6 +98,7 @@ bool GedcomReader::nextVolume()
         const std::optional<QString> chosen = m_prompt(name, folder);
         if (!chosen) {
             m_stopped = true;
+            m_volumeRefused = true;
             return false;
         }
         folder = *chosen;
@@ -247,8 +247,10 @@ bool GedcomReader::readLine(GedcomLine& line)
         }
         QString error;
         if (parse(raw, line, &error)) {
-            if (line.level == 0)
+            if (line.level == 0) {
                 m_recordLine = raw;
+                m_recordLineNumber = m_linesRead;
+            }
             return true;
         }
         if (error.isEmpty())

@@ -56,11 +56,14 @@ public:
     GedcomEncoding encoding() const { return m_encoding; }
     void stop() { m_stopped = true; }
     bool stopped() const { return m_stopped; }
+    // The user gave no folder for a missing volume.
+    bool volumeRefused() const { return m_volumeRefused; }
     qint64 linesRead() const { return m_linesRead; }
     qint64 bytesRead() const { return m_bytesRead; }
     qint64 totalBytes() const;
     // The last level-0 line, for the log.
     const QString& recordLine() const { return m_recordLine; }
+    qint64 recordLineNumber() const { return m_recordLineNumber; }
 
     // Longest line kept; the rest of a longer line is dropped (and logged).
     static constexpr qsizetype MaxLineBytes = 32768;
@@ -92,9 +95,11 @@ private:
     GedcomEncoding m_encoding = GedcomEncoding::Bytes;
     CharacterSet m_characterSet = CharacterSet::Ansi;
     bool m_stopped = false;
+    bool m_volumeRefused = false;
     qint64 m_linesRead = 0;
     qint64 m_bytesRead = 0;
     QString m_recordLine;
+    qint64 m_recordLineNumber = 0;
     std::optional<QString> m_pending;  // a line read ahead (skipping sub-lines)
 };
 

@@ -13,7 +13,8 @@ GedcomName splitGedcomName(QStringView value, bool uppercaseSurname)
         return name;
     }
     const qsizetype second = value.indexOf(u'/', first + 1);
-    QString surname = (second < 0 ? value.mid(first + 1) : value.mid(first + 1, second - first - 1)).trimmed().toString();
+    QString surname =
+        (second < 0 ? value.mid(first + 1) : value.mid(first + 1, second - first - 1)).trimmed().toString();
     if (uppercaseSurname)
         surname = surname.toUpper();
     name.surname = surname;

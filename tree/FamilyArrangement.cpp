@@ -4,6 +4,8 @@
 #include "Progress.h"
 #include "Query.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace tw {
@@ -47,17 +49,30 @@ private:
         return result;
     }
     // The families of the children as spouses, and of the couple as children.
+    // Shifting walks the same subtrees again and again, so each family's
+    // answers are read once.
     QList<qint32> childrenFamilies(qint32 family, qint32 excluded)
     {
+        auto cached = m_childrenFamilies.constFind(family);
+        if (cached == m_childrenFamilies.constEnd()) {
+            QList<qint32> all;
+            for (qint64 child : codes(m_children, family))
+                for (qint64 m : codes(m_marriages, child))
+                    if (m != family)
+                        all << qint32(m);
+            cached = m_childrenFamilies.insert(family, all);
+        }
         QList<qint32> result;
-        for (qint64 child : codes(m_children, family))
-            for (qint64 m : codes(m_marriages, child))
-                if (m != excluded && m != family)
-                    result << qint32(m);
+        for (qint32 m : *cached)
+            if (m != excluded)
+                result << m;
         return result;
     }
     qint32 parentsFamily(qint32 family, bool husband)
     {
+        const qint64 key = qint64(family) * 2 + (husband ? 1 : 0);
+        if (const auto cached = m_parentsFamily.constFind(key); cached != m_parentsFamily.constEnd())
+            return *cached;
         m_spouses.reset();
         m_spouses.bind(0, qint64(family));
         qint64 spouse = 0;
@@ -66,10 +81,10 @@ private:
                 spouse = m_spouses.integer(0);
                 break;
             }
-        if (!spouse)
-            return 0;
-        const QList<qint64> parents = codes(m_childOf, spouse);
-        return parents.isEmpty() ? 0 : qint32(parents.first());
+        const QList<qint64> parents = spouse ? codes(m_childOf, spouse) : QList<qint64>();
+        const qint32 result = parents.isEmpty() ? 0 : qint32(parents.first());
+        m_parentsFamily.insert(key, result);
+        return result;
     }
     void moveTo(qint32 family, qint64 x, qint64 y)
     {
@@ -84,6 +99,8 @@ private:
     qint64 m_steps = 0;
     bool m_aborted = false;
     db::Query m_children, m_marriages, m_spouses, m_childOf;
+    QHash<qint32, QList<qint32>> m_childrenFamilies;
+    QHash<qint64, qint32> m_parentsFamily;
 };
 
 std::optional<LongRect> Arrangement::arrange(qint32 family, qint32 excluded, qint32 level, TreeView::LongPoint at)

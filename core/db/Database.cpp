@@ -435,6 +435,40 @@ Status Database::createTable(const TableDef& def)
     return {};
 }
 
+Result<QList<IndexDef>> Database::dropSecondaryIndexes(const QString& table)
+{
+    Result<TableDef> def = tableDef(table);
+    if (!def)
+        return def.error();
+    QList<IndexDef> dropped;
+    for (const IndexDef& index : def->indexes) {
+        if (index.options.testFlag(IndexOption::Primary))
+            continue;
+        aboutToWrite(table);
+        if (Status s = exec(
+                QStringLiteral("DROP INDEX %1.%2")
+                    .arg(quoteIdentifier(schemaOf(table)), quoteIdentifier(sqliteIndexName(def->name, index.name))));
+            !s) {
+            schemaChanged();
+            return s.error();
+        }
+        dropped << index;
+    }
+    schemaChanged();
+    return dropped;
+}
+
+Status Database::createIndexes(const QString& table, const QList<IndexDef>& indexes)
+{
+    const QString schema = schemaOf(table);
+    Status s;
+    for (const IndexDef& index : indexes)
+        if (s)
+            s = exec(createIndexSql(schema, table, index));
+    schemaChanged();
+    return s;
+}
+
 Status Database::dropTable(const QString& table)
 {
     if (Status s = requireTable(table); !s)
@@ -520,10 +554,11 @@ Status Database::createTempTable(const TableDef& def)
     m_tempTables << def.name;
     const QString q = quoteIdentifier(def.name);
     // Work tables are rebuilt from scratch when lost: no journal needed.
-    Status s = exec(QStringLiteral("PRAGMA %1.journal_mode = OFF; PRAGMA %1.synchronous = OFF;"
-                                   "PRAGMA %1.application_id = %2")
-                        .arg(q)
-                        .arg(ApplicationId));
+    Status s =
+        exec(QStringLiteral("PRAGMA %1.journal_mode = OFF; PRAGMA %1.synchronous = OFF; PRAGMA %1.cache_size = -16384;"
+                            "PRAGMA %1.application_id = %2")
+                 .arg(q)
+                 .arg(ApplicationId));
     if (s)
         s = createCatalog(def.name);
     if (s)

@@ -56,6 +56,11 @@ public:
 
     Status createTable(const TableDef& def);
     Status dropTable(const QString& table);
+    // For loading many records at once, inside the caller's transaction: a
+    // table's secondary indexes are dropped and later built again, each in
+    // one sort instead of one insertion per record.
+    Result<QList<IndexDef>> dropSecondaryIndexes(const QString& table);
+    Status createIndexes(const QString& table, const QList<IndexDef>& indexes);
 
     Result<TableProperties> tableProperties(const QString& table) const;
     Status setTableProperties(const QString& table, const TableProperties& properties);

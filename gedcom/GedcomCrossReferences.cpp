@@ -1,0 +1,346 @@
+#include "GedcomCrossReferences.h"
+
+#include "Cursor.h"
+#include "Progress.h"
+#include "Query.h"
+#include "Schema.h"
+
+#include <optional>
+
+namespace tw {
+
+namespace {
+
+using db::DbValue;
+
+Status aborted()
+{
+    return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user"));
+}
+
+// Note texts gathered for one owner until the owner changes.
+class NoteCollector {
+public:
+    NoteCollector(db::Database& db, QStringList& submitter)
+        : m_db(db)
+        , m_submitter(submitter)
+        , m_notes(db, table::Notes)
+    {}
+
+    void add(const QString& codeTag, qint64 code, const QString& tag, const QString& lines, const QString& description,
+             int privacy, bool split)
+    {
+        if (split || !m_owner || m_owner->codeTag != codeTag || m_owner->code != code || m_owner->tag != tag) {
+            if (Status s = store(); !s)
+                m_error = s;
+            m_owner = Owner{codeTag, code, tag};
+        }
+        m_lines << lines;
+        m_description = description;
+        m_privacy = privacy;
+    }
+
+    Status store()
+    {
+        if (!m_owner || m_lines.isEmpty()) {
+            m_lines.clear();
+            return m_error;
+        }
+        const QString text = m_lines.join(u'\n');
+        m_lines.clear();
+        const Owner o = *m_owner;
+        if (o.codeTag == u"INDI" || o.codeTag == u"FAM") {
+            if (!m_notes.isOpen())
+                if (Status s = m_notes.open(); !s)
+                    return s;
+            db::Cursor& notes = m_notes;
+            if (Status s = notes.append(); !s)
+                return s;
+            notes.field(u"RecordType").setString(o.codeTag == u"INDI" ? QStringLiteral("P") : QStringLiteral("F"));
+            notes.field(u"RecordCode").setInt(o.code);
+            notes.field(u"Description").setString(m_description);
+            notes.field(u"PrivacyLevel").setInt(m_privacy);
+            notes.field(u"Notes").setString(text);
+            return notes.post();
+        }
+        if (o.codeTag == u"_CITN")
+            return update(table::Sources, QStringLiteral("Notes"), QStringLiteral("Order"), text, o.code);
+        if (o.codeTag == u"SOUR" || o.codeTag == u"REPO") {
+            const QString field = o.tag == u"ADDR"   ? QStringLiteral("Address")
+                                  : o.tag == u"PUBL" ? QStringLiteral("Publication")
+                                                     : QStringLiteral("Notes");
+            const QString t = o.codeTag == u"SOUR" ? table::Documents : table::Repositories;
+            Result<db::TableDef> def = m_db.tableDef(t);
+            if (!def)
+                return def.error();
+            if (def->fieldIndex(field) < 0)
+                return {};
+            return update(t, field, QStringLiteral("Code"), text, o.code);
+        }
+        if (o.codeTag == u"HEAD")
+            m_submitter << text.split(u'\n');
+        return {};
+    }
+
+private:
+    struct Owner {
+        QString codeTag;
+        qint64 code = 0;
+        QString tag;
+    };
+
+    Status update(const QString& table, const QString& field, const QString& key, const QString& text, qint64 code)
+    {
+        db::Query q(m_db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                              .arg(m_db.qualifiedName(table), db::quoteIdentifier(field), db::quoteIdentifier(key)));
+        q.addBind(text).addBind(code);
+        return q.exec();
+    }
+
+    db::Database& m_db;
+    QStringList& m_submitter;
+    db::Cursor m_notes;
+    std::optional<Owner> m_owner;
+    QStringList m_lines;
+    QString m_description;
+    int m_privacy = 0;
+    Status m_error;
+};
+
+// A note pointer's identifier as the file wrote it: "NOTEN1" is N1.
+QString writtenIdentifier(const QString& ref)
+{
+    return ref.startsWith(u"NOTE") || ref.startsWith(u"SUBM") ? ref.mid(4) : ref;
+}
+
+}  // namespace
+
+Status resolveCrossReferences(db::Database& db, Progress* progress, const ImportLog& log, QStringList& submitter)
+{
+    const QString temp1 = db.qualifiedName(QStringLiteral("Temp1"));
+    const QString temp2 = db.qualifiedName(QStringLiteral("Temp2"));
+    const QString temp3 = db.qualifiedName(QStringLiteral("Temp3"));
+    Result<qint64> total = db.rowCount(QStringLiteral("Temp2"));
+    if (!total)
+        return total.error();
+    const QString rowsSql =
+        QStringLiteral("SELECT p.CodeTag, p.Code, p.Tag, p.\"Order\", p.XRefTag, p.GEDXRef, p.Definite, i.Code "
+                       "FROM %1 p LEFT JOIN %2 i ON i.Tag = p.XRefTag AND i.GEDXRef = p.GEDXRef "
+                       "ORDER BY p.CodeTag, p.Code, p.Tag, p.\"Order\"")
+            .arg(temp2, temp1);
+    const QString addLink =
+        QStringLiteral("INSERT OR IGNORE INTO %1 (RecType, PersFam, ChildMarr, \"Order\", Definite) "
+                       "VALUES (?, ?, ?, ?, ?)")
+            .arg(db.qualifiedName(table::Links));
+    const QString linkExists = QStringLiteral("SELECT 1 FROM %1 WHERE RecType = ? AND PersFam = ? AND ChildMarr = ?")
+                                   .arg(db.qualifiedName(table::Links));
+    const QString lastOrder = QStringLiteral("SELECT max(\"Order\") FROM %1 WHERE RecType = ? AND PersFam = ?")
+                                  .arg(db.qualifiedName(table::Links));
+    const QString setDocument =
+        QStringLiteral("UPDATE %1 SET Document = ? WHERE \"Order\" = ?").arg(db.qualifiedName(table::Sources));
+    const QString setRepository =
+        QStringLiteral("UPDATE %1 SET Repository = ? WHERE Code = ?").arg(db.qualifiedName(table::Documents));
+    const QString noteSql =
+        QStringLiteral("SELECT NoteLines, Memo, Privacy, SplitNotes FROM %1 WHERE GEDXRef = ?").arg(temp3);
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (progress)
+            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total, true);
+        ProgressTicker ticker(progress);
+        NoteCollector notes(db, submitter);
+        db::Query rows(db, rowsSql);
+        qint64 done = 0;
+        while (rows.next()) {
+            if (ticker.aborted(++done))
+                return aborted();
+            const QString codeTag = rows.string(0);
+            const qint64 owner = rows.integer(1);
+            const QString tag = rows.string(2);
+            const QString xrefTag = rows.string(4);
+            const QString ref = rows.string(5);
+            if (xrefTag == u"NOTE") {
+                if (pass != 1)
+                    continue;
+                db::Query note(db, noteSql);
+                note.addBind(ref);
+                if (note.next())
+                    notes.add(codeTag, owner, tag, note.string(0), note.string(1), int(note.integer(2)),
+                              note.integer(3) != 0);
+                else if (note.status())
+                    log(QStringLiteral("NOTE record reference %1 not found").arg(writtenIdentifier(ref)));
+                if (!note.status())
+                    return note.status();
+                continue;
+            }
+            if (Status s = notes.store(); !s)
+                return s;
+            if (rows.isNull(7)) {
+                if (pass == 1)
+                    log(QStringLiteral("%1 record reference %2 not found").arg(xrefTag, ref));
+                continue;
+            }
+            const qint64 target = rows.integer(7);
+            Status s;
+            if (pass == 1 && (tag == u"FAMS" || tag == u"CHIL")) {
+                db::Query q(db, addLink);
+                q.addBind(tag == u"FAMS" ? QStringLiteral("P") : QStringLiteral("F"))
+                    .addBind(owner)
+                    .addBind(target)
+                    .addBind(double(rows.integer(3)))
+                    .addBind(rows.integer(6) != 0);
+                s = q.exec();
+            } else if (pass == 2 && (tag == u"HUSB" || tag == u"WIFE" || tag == u"FAMC")) {
+                const QString recType = tag == u"FAMC" ? QStringLiteral("F") : QStringLiteral("P");
+                db::Query exists(db, linkExists);
+                exists.addBind(recType).addBind(target).addBind(owner);
+                if (exists.next())
+                    continue;
+                if (!exists.status())
+                    return exists.status();
+                Result<DbValue> last = db::Query::scalar(db, lastOrder, {recType, target});
+                if (!last)
+                    return last.error();
+                db::Query q(db, addLink);
+                q.addBind(recType)
+                    .addBind(target)
+                    .addBind(owner)
+                    .addBind(last->isNull() ? 10.0 : last->toFloat() + 10)
+                    .addBind(true);
+                s = q.exec();
+            } else if (pass == 1 && tag == u"SOUR" && codeTag == u"_CITN") {
+                db::Query q(db, setDocument);
+                q.addBind(target).addBind(owner);
+                s = q.exec();
+            } else if (pass == 1 && tag == u"REPO" && codeTag == u"SOUR") {
+                db::Query q(db, setRepository);
+                q.addBind(target).addBind(owner);
+                s = q.exec();
+            }
+            if (!s)
+                return s;
+        }
+        if (!rows.status())
+            return rows.status();
+        if (Status s = notes.store(); !s)
+            return s;
+        if (progress)
+            progress->finish();
+    }
+    return {};
+}
+
+Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog& log)
+{
+    Result<qint64> total = db.rowCount(table::Links);
+    if (!total)
+        return total.error();
+    if (progress)
+        progress->start(QStringLiteral("Checking integrity"), *total, true);
+    ProgressTicker ticker(progress);
+    db::Query links(db, QStringLiteral("SELECT l._RecNo, l.RecType, l.PersFam, l.ChildMarr, p.Male, p.Code IS NULL "
+                                       "FROM %1 l LEFT JOIN %2 p ON l.RecType = 'P' AND p.Code = l.PersFam "
+                                       "ORDER BY l.RecType, l.ChildMarr, l._RecNo")
+                            .arg(db.qualifiedName(table::Links), db.qualifiedName(table::People)));
+    QList<qint64> removed;
+    QString lastType;
+    qint64 lastOwner = -1;
+    bool maleSeen = false, femaleSeen = false;
+    qint64 done = 0;
+    while (links.next()) {
+        if (ticker.aborted(++done))
+            return aborted();
+        const QString type = links.string(1);
+        const qint64 persFam = links.integer(2);
+        const qint64 childMarr = links.integer(3);
+        const bool first = type != lastType || childMarr != lastOwner;
+        lastType = type;
+        lastOwner = childMarr;
+        if (type == u"F") {
+            if (!first) {
+                removed << links.integer(0);
+                log(QStringLiteral("Child [P%1] removed from [F%2]").arg(childMarr).arg(persFam));
+            }
+            continue;
+        }
+        if (type != u"P")
+            continue;
+        if (first)
+            maleSeen = femaleSeen = false;
+        bool keep = false;
+        if (links.integer(5) != 0) {
+            log(QStringLiteral("Record for person [P%1] not found").arg(persFam));
+        } else {
+            bool& seen = links.integer(4) != 0 ? maleSeen : femaleSeen;
+            keep = !seen;
+            seen = true;
+        }
+        if (!keep) {
+            removed << links.integer(0);
+            log(QStringLiteral("Parent [P%1] removed from [F%2]").arg(persFam).arg(childMarr));
+        }
+    }
+    if (!links.status())
+        return links.status();
+    for (qint64 row : removed) {
+        db::Query q(db, QStringLiteral("DELETE FROM %1 WHERE _RecNo = ?").arg(db.qualifiedName(table::Links)));
+        q.addBind(row);
+        if (Status s = q.exec(); !s)
+            return s;
+    }
+    if (progress)
+        progress->finish();
+    return {};
+}
+
+Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig& rules, Progress* progress)
+{
+    Result<qint64> total = db.rowCount(QStringLiteral("Temp1"));
+    if (!total)
+        return total.error();
+    if (progress)
+        progress->start(QStringLiteral("Updating descriptions"), *total, true);
+    ProgressTicker ticker(progress);
+    db::Query rows(db, QStringLiteral("SELECT Code FROM %1 WHERE Tag = 'FAM' ORDER BY Tag DESC, GEDXRef DESC")
+                           .arg(db.qualifiedName(QStringLiteral("Temp1"))));
+    db::Cursor families(db, table::Families);
+    if (Status s = families.open(); !s)
+        return s.error();
+    qint64 last = -1;
+    qint64 done = 0;
+    while (rows.next()) {
+        if (ticker.aborted(++done))
+            return aborted().error();
+        const qint64 code = rows.integer(0);
+        if (last < 0)
+            last = code;
+        if (!families.findKey({DbValue(code)}))
+            continue;
+        Status s = families.edit();
+        if (s)
+            s = SetFamilyDerived(db, families, rules);
+        if (s)
+            s = families.post();
+        if (!s)
+            return s.error();
+    }
+    if (!rows.status())
+        return rows.status().error();
+    if (progress)
+        progress->finish();
+    return last;
+}
+
+Result<QList<qint32>> unplacedImportedFamilies(db::Database& db)
+{
+    db::Query rows(db, QStringLiteral("SELECT t.Code FROM %1 t JOIN %2 f ON f.Code = t.Code "
+                                      "WHERE t.Tag = 'FAM' AND f.FamRectX IS NULL ORDER BY t.Tag, t.GEDXRef")
+                           .arg(db.qualifiedName(QStringLiteral("Temp1")), db.qualifiedName(table::Families)));
+    QList<qint32> codes;
+    while (rows.next())
+        codes << qint32(rows.integer(0));
+    if (!rows.status())
+        return rows.status().error();
+    return codes;
+}
+
+}  // namespace tw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+#include "RecordRules.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tw {
+
+class Progress;
+
+using ImportLog = std::function<void(const QString& message)>;
+
+// Once every record of a file exists: the pointers of the work tables
+// become family links, citations' documents, documents' repositories and
+// notes. Two passes, because a parent is linked only where the family's
+// own list of children and spouses did not already link them. The
+// header's submitter lines come back in `submitter`.
+Status resolveCrossReferences(db::Database& db, Progress* progress, const ImportLog& log, QStringList& submitter);
+
+// Leaves each child in one family and each family with one father and
+// one mother (the first linked), logging every link it removes.
+Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog& log);
+
+// The derived fields of every imported family, now that its parents are
+// linked; returns the code of the last family in identifier order (-1 for
+// none).
+Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig& rules, Progress* progress);
+
+// Imported families that have no place on the chart yet, in identifier order.
+Result<QList<qint32>> unplacedImportedFamilies(db::Database& db);
+
+}  // namespace tw

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Database.h"
+#include "GedcomImport.h"
+#include "GedcomImportTables.h"
+#include "GedcomLog.h"
+#include "GedcomReader.h"
+#include "GedcomValues.h"
+#include "Progress.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+// Turns each line the grammar accepted into record updates: records are
+// made as their level-0 lines arrive and written when the next record
+// starts; pointers and note texts go to the work tables for the passes
+// that follow the reading.
+class GedcomDispatcher {
+public:
+    GedcomDispatcher(db::Database& db, const GedcomImportSetup& setup, GedcomReader& reader, GedcomLog& log);
+    ~GedcomDispatcher();
+
+    Status begin();
+    void dispatch(const GedcomLine& line, const TGmrNode& node);
+    // Writes what is still held after the last line.
+    void finish();
+
+    bool aborted() const { return m_aborted; }
+    void setReportThresholdHook(std::function<void(int)> hook) { m_setThreshold = std::move(hook); }
+    void logError(const QString& message);
+
+    const GedcomImportOptions& options() const { return m_options; }
+    const ImportCodes& codes() const { return m_codes; }
+    qint64 tagsProcessed() const { return m_tagsProcessed; }
+    std::optional<qint64> startFamily() const { return m_startFamily; }
+
+private:
+    struct PendingNote {
+        QString id;
+        QString tag;
+        QStringList lines;
+        QString description;
+        int privacy = 0;
+        bool split = false;
+    };
+    struct Owner {
+        QString codeTag;
+        qint64 code = 0;
+    };
+
+    void showImportWindow();
+    bool isFromOlderEdition() const { return m_sourceSystem.startsWith(u"Tarwell"); }
+    bool isFromThisProgram() const { return m_sourceSystem.startsWith(u"TARWELL_PRO"); }
+    bool firstWins() const { return m_options.duplicates == DuplicateTags::UseFirst; }
+
+    // Records.
+    void startRecord(const GedcomLine& line);
+    void finishRecord();
+    void applyPendingName();
+    void applyNameParts();
+    db::Cursor* tableOf(const QString& type);
+    Owner owner() const;
+
+    // Work tables.
+    Status addIdentifier(const QString& tag, const QString& xref, qint64 code);
+    void addPointer(const Owner& owner, const QString& tag, const QString& xrefTag, const QString& xref,
+                    bool definite = true);
+    void storePendingNote();
+    void startNote(const QString& id, const QString& tag, const QString& firstLine);
+    void newNote(const QString& text, const QString& tag = QStringLiteral("NOTE"));
+    void addToNote(const QString& value, bool conc, bool contAsConc);
+
+    // Fields.
+    QString fieldName(QChar kind, const QStringList& tags);
+    QStringList tagPath(int fromLevel, int toLevel) const;
+    bool setField(const QString& name, const QString& value);
+    bool setStringField(db::Cursor& record, int index, const QString& value);
+    void setDateField(db::Cursor& record, const QString& group, const QString& value);
+    void stringAction(QChar kind, const QStringList& tags);
+    void dateAction(QChar kind, const QStringList& tags);
+    void additionalData();
+    void assertion(const QString& name);
+    void userData();
+    void markDead(const QString& eventTag);
+
+    // Names, citations, action table.
+    void name();
+    void writeAlias(const GedcomName& name, const std::optional<QString>& date);
+    void nicknames();
+    void citation(int action, const QString& pointer);
+    void addCitationRow(QChar recordType, const QString& fieldName, std::optional<qint64> document, const QString& page,
+                        std::optional<int> quality, const QString& notes);
+    void runAction(int action);
+    void headerAction(int action);
+
+    db::Database& m_db;
+    const GedcomImportSetup& m_setup;
+    GedcomReader& m_reader;
+    GedcomLog& m_log;
+    GedcomImportOptions m_options;
+    std::function<void(int)> m_setThreshold;
+    ProgressTicker m_ticker;
+
+    const GedcomLine* m_line = nullptr;
+    int m_action = 0;
+    QString m_xrefType;
+
+    ImportCodes m_codes;
+    QHash<QString, QSet<qint64>> m_keptCodes;
+    qint64 m_nextCitation = 1;
+    bool m_wasEmpty = false;
+    bool m_windowShown = false;
+    bool m_aborted = false;
+    qint64 m_tagsProcessed = 0;
+    GedcomHeader m_header;
+    QString m_sourceSystem;
+    std::optional<qint64> m_startFamily;
+
+    QString m_currentType;
+    qint64 m_currentCode = 0;
+    qint64 m_orderCounter = 10;
+    std::array<QString, 21> m_tagStack;
+    QString m_currentField;
+    qint64 m_citationCode = 0;
+    int m_citationLevel = 0;
+    PendingNote m_note;
+    QString m_pendingDescription;
+    std::optional<GedcomName> m_pendingName;
+    std::optional<QString> m_aliasDate;
+    QHash<QString, QString> m_nameParts;
+
+    std::unique_ptr<db::Cursor> m_people, m_families, m_documents, m_repositories, m_aliases, m_sources;
+    std::unique_ptr<db::Cursor> m_inlineDocuments;  // documents made from citations, beside a SOUR record
+    db::Cursor* m_record = nullptr;                 // the current record, being inserted
+    qint64 m_lastPointerRow = 0;
+    QString m_insertIdentifier, m_insertPointer, m_insertNote, m_updateDefinite;
+    QList<QStringList> m_uFields[2];  // per kind: FieldName, GEDTag1..3
+    QSet<QString> m_userFieldNames[2];
+    QHash<QString, QString> m_fieldNameCache;
+};
+
+}  // namespace tw

@@ -1,0 +1,224 @@
+#include "GedcomImport.h"
+
+#include "AppPaths.h"
+#include "FamilyArrangement.h"
+#include "GedcomCrossReferences.h"
+#include "GedcomDispatcher.h"
+#include "GedcomImportTables.h"
+#include "GedcomLog.h"
+#include "Progress.h"
+#include "Query.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QScopeGuard>
+
+namespace tw {
+
+QList<QPair<CharacterSet, QString>> ibmCodePages()
+{
+    return {{CharacterSet::Ibm437, QStringLiteral("437 - English")},
+            {CharacterSet::Ibm850, QStringLiteral("850 - Latin I")},
+            {CharacterSet::Ibm860, QStringLiteral("860 - Portuguese")},
+            {CharacterSet::Ibm863, QStringLiteral("863 - Canadian-French")},
+            {CharacterSet::Ibm865, QStringLiteral("865 - Nordic")}};
+}
+
+void adjustOptionsForSource(GedcomImportOptions& options, const QString& sourceSystem)
+{
+    if (sourceSystem.startsWith(u"Tarwell")) {
+        options.duplicates = DuplicateTags::UseLast;
+        options.additionalDataInNotes = false;
+    } else if (sourceSystem.startsWith(u"TARWELL_PRO")) {
+        options.spaceOutConc = false;
+        options.duplicates = DuplicateTags::UseFirst;
+    }
+}
+
+QStringList GedcomImportStatistics::counts() const
+{
+    return {QStringLiteral("%1 lines read").arg(linesRead), QStringLiteral("%1 tags processed").arg(tagsProcessed),
+            QStringLiteral("%1 errors found").arg(errors)};
+}
+
+QStringList GedcomImportStatistics::recordCounts() const
+{
+    QStringList lines;
+    for (const auto& [tag, count] : records)
+        lines << QStringLiteral("%1 %2 records").arg(count).arg(tag);
+    return lines;
+}
+
+Result<const GedcomGrammar*> programGrammar()
+{
+    static std::optional<GedcomGrammar> grammar;
+    if (!grammar) {
+        Result<GedcomGrammar> loaded = LoadGrammar(AppPaths::programFolder() + QStringLiteral("/GED55.GMR"));
+        if (!loaded)
+            return loaded.error();
+        grammar = std::move(loaded).value();
+    }
+    return &*grammar;
+}
+
+QString importLogFile()
+{
+    return AppPaths::documentsFolder() + u'/' + QString::fromLatin1(GedcomLog::FileName);
+}
+
+TreeView::LongPoint placeBesideChart(db::Database& db)
+{
+    Result<db::DbValue> right =
+        db::Query::scalar(db, QStringLiteral("SELECT max(FamRectX) FROM %1").arg(db.qualifiedName(table::Families)));
+    if (!right || right->isNull())
+        return {StartOrigin + 50, StartOrigin + 50};
+    return {std::min(right->toInt() + 1000, MaxLongCoord - 1000), StartOrigin + 50};
+}
+
+namespace {
+
+struct SuspendedIndexes {
+    QString table;
+    QList<db::IndexDef> indexes;
+};
+
+// A file that brings more people than the database holds is loaded with
+// the people's and families' secondary indexes dropped and built again at
+// the end: one sort per index instead of an insertion per record.
+Result<QList<SuspendedIndexes>> suspendIndexesForLargeFile(db::Database& db, qint64 fileBytes)
+{
+    constexpr qint64 BytesPerPerson = 200;  // a person with a share of a family, as files run
+    constexpr qint64 SmallestLoad = 5000;
+    const qint64 expected = fileBytes / BytesPerPerson;
+    Result<qint64> existing = db.rowCount(table::People);
+    if (!existing)
+        return existing.error();
+    QList<SuspendedIndexes> suspended;
+    if (expected < SmallestLoad || expected < *existing)
+        return suspended;
+    for (const QString& t : {table::People, table::Families}) {
+        Result<QList<db::IndexDef>> dropped = db.dropSecondaryIndexes(t);
+        if (!dropped)
+            return dropped.error();
+        suspended.append({t, *dropped});
+    }
+    return suspended;
+}
+
+}  // namespace
+
+Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetup& setup)
+{
+    if (!setup.grammar || !setup.grammar->root)
+        return makeError(ErrorCode::Engine, QStringLiteral("The GEDCOM grammar is not loaded."));
+    // The work tables are files of their own; they are attached before the
+    // import's transaction begins and go whatever happens.
+    if (Status s = createImportTables(db); !s)
+        return s.error();
+    const auto dropTables = qScopeGuard([&db] { (void)dropImportTables(db); });
+
+    GedcomLog log;
+    GedcomReader reader(setup.gedcomFile, setup.nextVolume, [&](const QString& message, const QString& line) {
+        log.error(message, line, reader.recordLine(), reader.recordLineNumber());
+    });
+    if (setup.bytes.isEmpty()) {
+        if (Status s = reader.open(); !s)
+            return s.error();
+    } else {
+        reader.openBytes(setup.bytes);
+    }
+    if (Status s = log.open(setup.logFile, setup.gedcomFile); !s)
+        return s.error();
+
+    GedcomImportResult result;
+    result.logPath = setup.logFile;
+    db::Transaction transaction(db);
+    // The database's schema may change below (indexes); whatever becomes of
+    // the transaction, definitions are read again afterwards.
+    const auto reread = qScopeGuard([&db] { db.schemaChanged(); });
+    Result<QList<SuspendedIndexes>> suspended = suspendIndexesForLargeFile(db, reader.totalBytes());
+    if (!suspended)
+        return suspended.error();
+    GedcomDispatcher dispatcher(db, setup, reader, log);
+    if (Status s = dispatcher.begin(); !s)
+        return s.error();
+
+    if (setup.progress)
+        setup.progress->start(QStringLiteral("Loading GEDCOM file ") + setup.gedcomFile, reader.totalBytes(), true);
+    GedcomWalk walk(
+        *setup.grammar, reader,
+        [&dispatcher](const GedcomLine& line, const TGmrNode& node) { dispatcher.dispatch(line, node); },
+        [&](const QString& message, const QString& line) {
+            log.error(message, line, reader.recordLine(), reader.recordLineNumber());
+        });
+    dispatcher.setReportThresholdHook([&walk](int level) { walk.setReportThreshold(level); });
+    walk.run();
+    const bool aborted = dispatcher.aborted() || reader.volumeRefused();
+    if (!aborted)
+        dispatcher.finish();
+    if (setup.progress)
+        setup.progress->finish();
+
+    auto fillStatistics = [&] {
+        GedcomImportStatistics& st = result.statistics;
+        st.linesRead = reader.linesRead();
+        st.tagsProcessed = dispatcher.tagsProcessed();
+        st.errors = log.errorCount();
+        for (const char16_t* tag : {u"FAM", u"INDI", u"OBJE", u"NOTE", u"REPO", u"SOUR", u"SUBN", u"SUBM"})
+            if (const qint64 n = dispatcher.codes().count(QString::fromUtf16(tag)); n > 0)
+                st.records.append({QString::fromUtf16(tag), n});
+    };
+    auto abort = [&] {
+        log.aborted();
+        transaction.rollback();
+        result.aborted = true;
+        fillStatistics();
+        return result;
+    };
+    if (aborted)
+        return abort();
+
+    const ImportLog passLog = [&log](const QString& message) {
+        log.error(message, {}, {}, -2);
+    };
+    auto failed = [&](const Status& s) {
+        return s.error().code == ErrorCode::Aborted;
+    };
+    log.write({});
+    if (Status s = resolveCrossReferences(db, setup.progress, passLog, result.statistics.submitter); !s)
+        return failed(s) ? abort() : Result<GedcomImportResult>(s.error());
+    log.write({});
+    if (Status s = checkLinkIntegrity(db, setup.progress, passLog); !s)
+        return failed(s) ? abort() : Result<GedcomImportResult>(s.error());
+    Result<qint64> last = updateImportedFamilies(db, setup.rules, setup.progress);
+    if (!last)
+        return last.error().code == ErrorCode::Aborted ? abort() : Result<GedcomImportResult>(last.error());
+    result.lastFamily = *last;
+
+    if (setup.placement) {
+        Result<QList<qint32>> unplaced = unplacedImportedFamilies(db);
+        if (!unplaced)
+            return unplaced.error();
+        if (!unplaced->isEmpty()) {
+            result.firstNewFamily = unplaced->first();
+            TreeModel model;
+            Status s = model.createAllFamRects(db, setup.placement->style, setup.progress);
+            if (s)
+                s = PositionAddedFamRects(db, model, *unplaced, setup.placement->topLeft, setup.placement->grid,
+                                          setup.progress);
+            if (!s)
+                return s.error();
+        }
+    }
+    for (const SuspendedIndexes& t : *suspended)
+        if (Status s = db.createIndexes(t.table, t.indexes); !s)
+            return s.error();
+    log.summary();
+    if (Status s = transaction.commit(); !s)
+        return s.error();
+    result.startFamily = dispatcher.startFamily();
+    fillStatistics();
+    return result;
+}
+
+}  // namespace tw

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Database.h"
+#include "DbResult.h"
+#include "GedcomCharacters.h"
+#include "GedcomGrammar.h"
+#include "GedcomReader.h"
+#include "RecordRules.h"
+#include "TreeCoordinates.h"
+#include "TreeModel.h"
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tw {
+
+class Progress;
+
+// Which of several lines of the same kind in a record wins.
+enum class DuplicateTags {
+    UseFirst,
+    UseLast
+};
+
+// A citation added to every imported person and family.
+struct GeneralSource {
+    std::optional<qint64> document;
+    QString page;
+    std::optional<int> quality;
+    QString notes;
+};
+
+// The choices of the import window.
+struct GedcomImportOptions {
+    bool showStatistics = true;
+    std::optional<GeneralSource> generalSource;
+    bool additionalDataInNotes = true;
+    bool additionalDataInLog = true;
+    bool invalidDatesToText = true;
+    bool spaceOutConc = false;
+    bool uppercaseSurnames = false;
+    DuplicateTags duplicates = DuplicateTags::UseFirst;
+    CharacterSet codePage = CharacterSet::Ibm437;  // for files that say IBMPC or ASCII
+};
+
+// The IBM code pages offered, as the window lists them ("437 - English").
+QList<QPair<CharacterSet, QString>> ibmCodePages();
+
+// What the header said, for the import window.
+struct GedcomHeader {
+    QStringList details;
+    QString sourceSystem;
+    bool codePageChoice = false;  // the header names IBMPC or ASCII
+};
+
+// Files from this program and its older edition are read with other
+// defaults: the older one kept the last of repeated lines and nothing
+// extra in notes; this one writes CONC exactly where text was cut.
+void adjustOptionsForSource(GedcomImportOptions& options, const QString& sourceSystem);
+
+struct GedcomImportStatistics {
+    qint64 linesRead = 0;
+    qint64 tagsProcessed = 0;
+    int errors = 0;
+    QList<QPair<QString, qint64>> records;  // record type and count, only counts above 0
+    QStringList submitter;
+
+    // "12 lines read", "10 tags processed", "0 errors found".
+    QStringList counts() const;
+    // "3 FAM records", ... in the order FAM, INDI, OBJE, NOTE, REPO, SOUR, SUBN, SUBM.
+    QStringList recordCounts() const;
+};
+
+struct GedcomImportResult {
+    bool aborted = false;
+    qint64 lastFamily = -1;  // the last imported family in identifier order
+    qint64 firstNewFamily = -1;
+    std::optional<qint64> startFamily;  // from the header, when none was set
+    GedcomImportStatistics statistics;
+    QString logPath;
+};
+
+// Where imported families without a place from the file go on the chart.
+struct ImportPlacement {
+    FamRectStyle style;
+    TreeView::LongPoint topLeft{StartOrigin + 50, StartOrigin + 50};
+    int grid = 0;
+};
+
+struct GedcomImportSetup {
+    QString gedcomFile;
+    QByteArray bytes;  // read instead of the file when not empty (one volume)
+    QString logFile;   // GedErr.txt
+    const GedcomGrammar* grammar = nullptr;
+    RecordRulesConfig rules;
+    bool startFamilySet = false;  // the preferences name a start family
+    GedcomImportOptions options;
+    // The import window, given the options adjusted to the file; false
+    // cancels. Without it the options are used as they stand.
+    std::function<bool(GedcomImportOptions& options, const GedcomHeader& header)> confirm;
+    GedcomReader::VolumePrompt nextVolume;
+    Progress* progress = nullptr;
+    std::optional<ImportPlacement> placement;
+};
+
+// Reads a GEDCOM file into the database as one transaction: a failure that
+// stops it, or the user's abort, leaves the database as it was. Problems
+// with single lines and records are logged and skipped. An error when the
+// import could not run at all.
+Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetup& setup);
+
+// The grammar beside the program ("GED55.GMR"), read at the first import
+// and kept; a file that cannot be read is tried again next time.
+Result<const GedcomGrammar*> programGrammar();
+// "GedErr.txt" in the documents folder.
+QString importLogFile();
+
+// A place right of every family already on the chart, for imports that
+// have no view to go by.
+TreeView::LongPoint placeBesideChart(db::Database& db);
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DbResult.h"
+
+#include <QFile>
+#include <QString>
+#include <QTextStream>
+
+namespace tw {
+
+// The import's log, "GedErr.txt": every problem and every piece of data
+// that had no place, each under the level-0 line of its record (written
+// once per record).
+class GedcomLog {
+public:
+    static constexpr const char* FileName = "GedErr.txt";
+
+    // Starts the log for a file; an error when it cannot be written.
+    Status open(const QString& path, const QString& gedcomFile);
+    QString path() const { return m_file.fileName(); }
+
+    // Counted: the record's line (once), the line concerned, the message.
+    void error(const QString& message, const QString& line, const QString& recordLine, qint64 recordNumber);
+    // Not counted: the record's line (once) and the text.
+    void data(const QString& text, const QString& recordLine, qint64 recordNumber);
+    void write(const QString& text);
+    void aborted();
+    void summary();
+    int errorCount() const { return m_errors; }
+
+private:
+    void writeRecordLine(const QString& recordLine, qint64 recordNumber);
+
+    QFile m_file;
+    QTextStream m_out;
+    qint64 m_recordWritten = -1;
+    int m_errors = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,284 @@
+#include "GedcomImport.h"
+
+#include "DatabaseFolder.h"
+#include "Query.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace tw;
+using tw::test::TempFolder;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Compared as standard strings, which the test framework prints readably.
+#define EXPECT_ROWS(query, expected) EXPECT_EQ(rows query.toStdString(), QString(expected).toStdString())
+
+const GedcomGrammar& grammar()
+{
+    static const GedcomGrammar g = std::move(LoadGrammar(QStringLiteral(TARWELL_GRAMMAR_FILE)).value());
+    return g;
+}
+
+class GedcomImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(createDatabaseTables(m_folder.path()).ok());
+        db = std::move(openDatabaseFolder(m_folder.path()).value());
+    }
+
+    // Imports the lines given (a header is added) and returns the result.
+    Result<GedcomImportResult> import(const QString& body, const QString& source = u"OTHER"_s)
+    {
+        const QString text = u"0 HEAD\n1 SOUR "_s + source + u"\n1 CHAR UTF-8\n"_s + body;
+        return importBytes(text.toUtf8());
+    }
+
+    Result<GedcomImportResult> importBytes(const QByteArray& bytes)
+    {
+        setup.gedcomFile = m_folder.filePath(u"test.ged"_s);
+        setup.bytes = bytes;
+        setup.logFile = m_folder.filePath(u"GedErr.txt"_s);
+        setup.grammar = &grammar();
+        return ImportGEDCOM(*db, setup);
+    }
+
+    QString log() const
+    {
+        QFile f(m_folder.filePath(u"GedErr.txt"_s));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The rows of a query, cells joined by "|" and rows by " / ".
+    QString rows(const QString& sql)
+    {
+        QStringList out;
+        db::Query q(*db, sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.columnCount(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(u'|');
+        }
+        EXPECT_TRUE(q.status().ok()) << q.status().message().toStdString();
+        return out.join(u" / ");
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<db::Database> db;
+    GedcomImportSetup setup;
+};
+
+const QString kFamily = uR"(0 @I17@ INDI
+1 NAME John William /Smith/ Jr
+1 SEX M
+1 BIRT
+2 DATE ABT 1850
+2 PLAC Leeds
+1 DEAT Y
+1 FAMS @F3@
+0 @I20@ INDI
+1 NAME Mary /Jones/
+1 SEX F
+1 CHR
+2 DATE 12 FEB 1750/51
+1 FAMS @F3@
+0 @I21@ INDI
+1 NAME Ann /Smith/
+1 SEX F
+1 BIRT
+2 DATE (in the spring)
+1 FAMC @F3@
+0 @F3@ FAM
+1 HUSB @I17@
+1 WIFE @I20@
+1 CHIL @I21@
+1 MARR
+2 DATE 3 MAR 1871
+0 TRLR
+)"_s;
+
+TEST_F(GedcomImportTest, PeopleFamiliesDatesAndLinks)
+{
+    auto result = import(kFamily);
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
+    EXPECT_FALSE(result->aborted);
+    EXPECT_ROWS(
+        (u"SELECT Code, Surname, Firstnames, Male, Dead, \"Birth date~D\", \"Birth place\", "
+         "\"Christening date~D\", Description FROM People ORDER BY Code"_s),
+        u"1|Smith|John William Jr|1|1|ABT 1850|Leeds||[P1] John William Jr Smith  / 2|Jones|Mary|0|0|||12 February 1750|[P2] Mary Jones  / 3|Smith|Ann|0|0|in the spring|||[P3] Ann Smith "_s)
+        << "new codes for a file from elsewhere; a dual year keeps its first year; a phrase stays a phrase";
+    EXPECT_ROWS((u"SELECT RecType, PersFam, ChildMarr, Definite FROM Links ORDER BY RecType, PersFam"_s),
+                u"F|1|3|1 / P|1|1|1 / P|2|1|1"_s);
+    EXPECT_ROWS((u"SELECT Code, \"Marriage date~D\", \"Fathers name\", \"Mothers name\" FROM Families"_s),
+                u"1|3 March 1871|Smith, John William Jr|Jones, Mary"_s);
+    EXPECT_EQ(result->lastFamily, 1);
+    EXPECT_EQ(result->statistics.recordCounts().join(u" / "), u"1 FAM records / 3 INDI records"_s);
+    EXPECT_EQ(result->statistics.counts().last(), u"0 errors found"_s) << log().toStdString();
+    EXPECT_TRUE(db->tempTables().isEmpty()) << "the work tables go at the end";
+}
+
+TEST_F(GedcomImportTest, FilesFromThisProgramKeepTheirCodesOnlyInAnEmptyDatabase)
+{
+    ASSERT_TRUE(import(kFamily, u"TARWELL_PRO"_s).ok());
+    EXPECT_ROWS((u"SELECT Code FROM People ORDER BY Code"_s), u"17 / 20 / 21"_s);
+    EXPECT_ROWS((u"SELECT Code FROM Families"_s), u"3"_s);
+
+    ASSERT_TRUE(import(kFamily, u"TARWELL_PRO"_s).ok());
+    EXPECT_ROWS((u"SELECT Code FROM People ORDER BY Code"_s), u"17 / 20 / 21 / 22 / 23 / 24"_s);
+
+    ASSERT_TRUE(db->exec(u"DELETE FROM People; DELETE FROM Families; DELETE FROM Links"_s).ok());
+    ASSERT_TRUE(import(u"0 @I0@ INDI\n1 NAME A /B/\n0 @X99999999999@ INDI\n0 @I5@ INDI\n0 @P5@ INDI\n0 TRLR\n"_s,
+                       u"TARWELL_PRO"_s)
+                    .ok());
+    EXPECT_ROWS((u"SELECT Code FROM People"_s), u"5"_s);
+    EXPECT_TRUE(log().contains(u"*** Invalid F&N INDI code: I0"_s));
+    EXPECT_TRUE(log().contains(u"*** Invalid F&N INDI code: X99999999999"_s));
+    EXPECT_TRUE(log().contains(u"*** Duplicate INDI reference: P5"_s));
+}
+
+TEST_F(GedcomImportTest, RepeatedNamesUnderFirstAndLastOccurrence)
+{
+    const QString person = u"0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NAME Anne /Hill/\n2 _ADATE 1880\n"
+                           "2 NICK Nan, Annie\n0 TRLR\n"_s;
+    ASSERT_TRUE(import(person).ok());
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM People"_s), u"Anna|Berg"_s);
+    EXPECT_ROWS((u"SELECT Firstnames, Surname, \"Date of change~D\", Soundex FROM Aliases ORDER BY \"Order\""_s),
+                u"Anne|Hill|1880|H400 / Nan|Berg||B620 / Annie|Berg||B620"_s);
+
+    ASSERT_TRUE(db->exec(u"DELETE FROM People; DELETE FROM Aliases"_s).ok());
+    setup.options.duplicates = DuplicateTags::UseLast;
+    ASSERT_TRUE(import(person).ok());
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM People"_s), u"Anne|Hill"_s);
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM Aliases ORDER BY \"Order\""_s).section(u" / "_s, 0, 0),
+                u"Anna|Berg"_s);
+}
+
+TEST_F(GedcomImportTest, IntegrityKeepsOneFatherOneMotherAndOneFamilyPerChild)
+{
+    auto result = import(u"0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 SEX M\n0 @I3@ INDI\n1 SEX F\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 CHIL @I3@\n"
+                         "0 @F2@ FAM\n1 CHIL @I3@\n1 CHIL @I9@\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT RecType, PersFam, ChildMarr FROM Links ORDER BY RecType, PersFam"_s), u"F|1|3 / P|1|1"_s);
+    const QString text = log();
+    EXPECT_TRUE(text.contains(u"*** Parent [P2] removed from [F1]"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"*** Child [P3] removed from [F2]"_s));
+    EXPECT_TRUE(text.contains(u"*** INDI record reference I9 not found"_s));
+}
+
+TEST_F(GedcomImportTest, CitationsDocumentsAndNotes)
+{
+    auto result = import(uR"(0 @N1@ NOTE First line
+1 CONC  continued
+1 CONT Second line
+0 @R1@ REPO
+1 NAME County Archive
+1 ADDR 1 High Street
+2 CONT Townsville
+0 @S1@ SOUR
+1 TITL Census 1881
+1 REPO @R1@
+0 @I1@ INDI
+1 NAME Tom /Reed/
+1 SOUR Parish register
+1 BIRT
+2 DATE 1 JAN 1900
+2 SOUR @S1@
+3 PAGE folio 7
+3 QUAY 0
+3 NOTE Seen in person
+1 NOTE @N1@
+1 NOTE @N1@
+1 NOTE Inline text
+2 CONT and more
+1 OCCU Miller
+0 TRLR
+)"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT Code, Title, Repository FROM Documents ORDER BY Code"_s),
+                u"1|Census 1881|1 / 2|Parish register|"_s);
+    EXPECT_ROWS((u"SELECT Name, Address FROM Repositories"_s), u"County Archive|1 High Street\nTownsville"_s);
+    EXPECT_ROWS((u"SELECT RecordType, RecordCode, FieldName, Document, Page, Quay, Notes FROM Sources "
+                 "ORDER BY \"Order\""_s),
+                u"P|1|~General|2||| / P|1|Birth|1|folio 7|3|Seen in person"_s);
+    EXPECT_ROWS((u"SELECT RecordType, RecordCode, Notes FROM Notes"_s),
+                u"P|1|First line continued\nSecond line\nFirst line continued\nSecond line\n"
+                "Inline text\nand more\nOccupation: Miller"_s)
+        << "one note record per person for texts that are not split apart";
+}
+
+TEST_F(GedcomImportTest, UserFieldsNamedByTheFileAreTheOnlyFieldsItCanWrite)
+{
+    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Nickname\" VARCHAR(30)"_s).ok());
+    db->schemaChanged();
+    auto result = import(u"0 @I1@ INDI\n1 NAME A /B/\n1 _UDF\n2 _DATA lost\n1 _UDF\n2 _FIELD Nickname\n"
+                         "2 _DATA Bob\n1 _UDF\n2 _FIELD Code\n2 _DATA 999\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT Code, Nickname FROM People"_s), u"1|Bob"_s);
+    EXPECT_ROWS((u"SELECT Notes FROM Notes"_s), u"Code: 999"_s);
+    EXPECT_TRUE(log().contains(u"*** Field not specified for data: lost"_s));
+}
+
+TEST_F(GedcomImportTest, AnAbortOrAMissingVolumeLeavesTheDatabaseAsItWas)
+{
+    setup.confirm = [](GedcomImportOptions&, const GedcomHeader& header) {
+        EXPECT_TRUE(header.details.contains(u"Source system: OTHER"_s));
+        return false;
+    };
+    auto cancelled = import(kFamily);
+    ASSERT_TRUE(cancelled.ok());
+    EXPECT_TRUE(cancelled->aborted);
+    EXPECT_TRUE(log().endsWith(u"\n*** Aborted by user\n"_s));
+
+    // A file set whose first volume has no trailer asks for the next one.
+    setup.confirm = nullptr;
+    QString asked;
+    setup.nextVolume = [&asked](const QString& name, const QString&) {
+        asked = name;
+        return std::optional<QString>();
+    };
+    const QString path = m_folder.filePath(u"set.ged"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 SOUR X\n0 @I1@ INDI\n1 NAME A /B/\n");
+    file.close();
+    setup.gedcomFile = path;
+    setup.bytes.clear();
+    setup.logFile = m_folder.filePath(u"GedErr.txt"_s);
+    setup.grammar = &grammar();
+    auto stopped = ImportGEDCOM(*db, setup);
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_TRUE(stopped->aborted);
+    EXPECT_EQ(asked, u"set.G00"_s);
+    EXPECT_ROWS((u"SELECT count(*) FROM People"_s), u"0"_s);
+    EXPECT_ROWS((u"SELECT count(*) FROM Links"_s), u"0"_s);
+}
+
+TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
+{
+    ImportPlacement placement;
+    placement.style.metrics = CalcFamRectAttrs(13, 13, 60, false, false);
+    placement.style.textWidth = [](const QString& t) {
+        return int(t.size()) * 6;
+    };
+    setup.placement = placement;
+    auto result = import(u"0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @F2@ FAM\n1 HUSB @I2@\n"
+                         "0 @F3@ FAM\n1 _FRECT 1070001000 -5\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->firstNewFamily, 1);
+    const QStringList places = rows(u"SELECT Code, FamRectX, FamRectY FROM Families ORDER BY Code"_s).split(u" / "_s);
+    ASSERT_EQ(places.size(), 3);
+    const auto y = [&](int i) {
+        return places[i].section(u'|', 2, 2).toLongLong();
+    };
+    EXPECT_GE(places[0].section(u'|', 1, 1).toLongLong(), StartOrigin) << places.join(u' ').toStdString();
+    EXPECT_LT(y(0), y(1)) << "the child's family is placed below its parents'";
+    EXPECT_EQ(places[2], u"3|1070001000|0"_s) << "a place from the file is kept, on the plane";
+}
+
+}  // namespace
