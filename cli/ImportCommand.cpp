@@ -10,22 +10,6 @@
 
 namespace tw::cli {
 
-namespace {
-
-// Chart rectangles are sized without a font here: a generous width per
-// character keeps the placed families from overlapping in the program.
-FamRectStyle estimatedChartStyle()
-{
-    FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(13, 16, 70, false, false);
-    style.textWidth = [](const QString& text) {
-        return int(text.size()) * 8;
-    };
-    return style;
-}
-
-}  // namespace
-
 int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const ParsedArguments p = parseArguments(

@@ -168,7 +168,13 @@ DatabaseSession::Startup DatabaseSession::startup(const std::optional<QString>& 
             else
                 folder = *chosen;
         } else if (!isDatabaseFolder(folder)) {
-            (void)createDatabaseFolder(folder, m_context.newDatabaseLocale);
+            // The sample family, so that a newcomer sees a real chart; a
+            // failure leaves an empty database and says why.
+            Status made = createDatabaseFolder(folder, m_context.newDatabaseLocale);
+            if (made && m_context.fillSampleDatabase)
+                made = m_context.fillSampleDatabase(folder);
+            if (!made)
+                prompts.ask(Message{made.message(), {}, {}, 0, OkButton, MessageKind::Error});
         }
         (void)AppPaths::setDatabasePath(folder);
     }

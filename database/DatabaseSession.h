@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,8 @@ struct SessionContext {
     int newDatabaseLocale = 0;
     DateConfig dates;
     ConversionSteps conversionSteps;
+    // Fills the sample database made on the first run.
+    std::function<Status(const QString& folder)> fillSampleDatabase;
 };
 
 // The one open database of the program: which folder, its DB.ini, how it

@@ -1,6 +1,8 @@
 #include "GedcomImport.h"
 
 #include "AppPaths.h"
+#include "DatabaseFolder.h"
+#include "DatabaseSettings.h"
 #include "FamilyArrangement.h"
 #include "GedcomCrossReferences.h"
 #include "GedcomDispatcher.h"
@@ -64,6 +66,43 @@ Result<const GedcomGrammar*> programGrammar()
 QString importLogFile()
 {
     return AppPaths::documentsFolder() + u'/' + QString::fromLatin1(GedcomLog::FileName);
+}
+
+FamRectStyle estimatedChartStyle()
+{
+    FamRectStyle style;
+    style.metrics = CalcFamRectAttrs(13, 16, 70, false, false);
+    style.textWidth = [](const QString& text) {
+        return int(text.size()) * 8;
+    };
+    return style;
+}
+
+Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig& rules, Progress* progress)
+{
+    Result<const GedcomGrammar*> grammar = programGrammar();
+    if (!grammar)
+        return grammar.error();
+    auto db = openDatabaseFolder(databaseFolder);
+    if (!db)
+        return db.error();
+    GedcomImportSetup setup;
+    setup.gedcomFile = AppPaths::programFolder() + QStringLiteral("/Sample.ged");
+    setup.logFile = importLogFile();
+    setup.grammar = *grammar;
+    setup.rules = rules;
+    setup.progress = progress;
+    setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(**db), 0};
+    Result<GedcomImportResult> result = ImportGEDCOM(**db, setup);
+    if (!result)
+        return result.error();
+    if (!result->startFamily)
+        return {};
+    Result<DatabaseSettings> settings = DatabaseSettings::load(databaseFolder);
+    if (!settings)
+        return settings.error();
+    settings->setText(SettingKey::StartFamily, QString::number(*result->startFamily));
+    return settings->save(databaseFolder);
 }
 
 TreeView::LongPoint placeBesideChart(db::Database& db)
@@ -160,6 +199,7 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
         setup.progress->finish();
 
     auto fillStatistics = [&] {
+        result.options = dispatcher.options();
         GedcomImportStatistics& st = result.statistics;
         st.linesRead = reader.linesRead();
         st.tagsProcessed = dispatcher.tagsProcessed();

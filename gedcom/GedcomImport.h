@@ -77,7 +77,8 @@ struct GedcomImportStatistics {
 
 struct GedcomImportResult {
     bool aborted = false;
-    qint64 lastFamily = -1;  // the last imported family in identifier order
+    GedcomImportOptions options;  // as the import window left them
+    qint64 lastFamily = -1;       // the last imported family in identifier order
     qint64 firstNewFamily = -1;
     std::optional<qint64> startFamily;  // from the header, when none was set
     GedcomImportStatistics statistics;
@@ -118,6 +119,14 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
 Result<const GedcomGrammar*> programGrammar();
 // "GedErr.txt" in the documents folder.
 QString importLogFile();
+
+// Rectangles sized without a font, for imports that have no chart window:
+// generous enough that the families placed do not overlap in the program.
+FamRectStyle estimatedChartStyle();
+
+// Fills a new, empty database folder with the sample family shipped beside
+// the program ("Sample.ged"), its start family included.
+Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig& rules, Progress* progress);
 
 // A place right of every family already on the chart, for imports that
 // have no view to go by.

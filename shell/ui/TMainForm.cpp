@@ -1,54 +1,53 @@
 #include "TMainForm.h"
 
-#include "Query.h"
-#include "TRecordPickers.h"
-#include "TUDFForm.h"
-
-#include "DataForms.h"
-#include "TDataForm.h"
-#include "FamilyPlacement.h"
-#include "TreeChangeTracker.h"
-#include "FamilyDeletion.h"
-#include "FamilyGraph.h"
-#include "TDelFamForm.h"
-#include "MainButtonBar.h"
-#include "TCustomButtonForm.h"
-#include "TQueryWithSquashForm.h"
-#include "TReUseForm.h"
-#include "TreeSelection.h"
-
 #include "AppPaths.h"
+#include "DataForms.h"
 #include "DateConfigSettings.h"
 #include "DateFields.h"
+#include "FamilyDeletion.h"
+#include "FamilyGraph.h"
+#include "FamilyPlacement.h"
+#include "GedcomImport.h"
+#include "MainButtonBar.h"
 #include "PrefsRules.h"
+#include "Query.h"
 #include "RecordLinks.h"
 #include "Schema.h"
 #include "ScreenEnvironment.h"
+#include "TCustomButtonForm.h"
 #include "TDatabaseForm.h"
+#include "TDataForm.h"
+#include "TDelFamForm.h"
 #include "TErrorHelpForm.h"
 #include "TPhoneticsForm.h"
 #include "TPrefsForm.h"
+#include "TQueryWithSquashForm.h"
+#include "TRecordPickers.h"
+#include "TreeChangeTracker.h"
 #include "TreeModel.h"
+#include "TreeSelection.h"
+#include "TReUseForm.h"
 #include "TStatusForm.h"
 #include "TTreeArea.h"
+#include "TUDFForm.h"
 
 #include <QApplication>
-#include <QScopeGuard>
-#include <QToolBar>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QGuiApplication>
-#include <QMenu>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
-#include <QUrl>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 
 namespace tw {
 
@@ -100,11 +99,10 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
         if (m_dataForms)
             m_dataForms->openFamily(family);
     });
-    connect(m_treeArea, &TTreeArea::zoomChanged, this,
-            [this](const QString& zoom) {
-                m_zoomPanel->setText(QStringLiteral(" Zoom: ") + zoom + u'%');
-                updateZoomCommands();
-            });
+    connect(m_treeArea, &TTreeArea::zoomChanged, this, [this](const QString& zoom) {
+        m_zoomPanel->setText(QStringLiteral(" Zoom: ") + zoom + u'%');
+        updateZoomCommands();
+    });
     connect(m_treeArea, &TTreeArea::familiesMoved, this, [this](const QList<qint32>& families) {
         if (db::Database* db = m_session->database())
             if (Status s = StoreFamRectPlaces(*db, *m_treeModel, families); !s)
@@ -224,6 +222,9 @@ bool TMainForm::runStartup()
     context.conversionSteps.updatePersonSearchFields = [this](db::Database& db, Progress* progress) {
         return RebuildPersonSearchFields(db, recordRulesConfig(m_preferences, m_regional), progress);
     };
+    context.fillSampleDatabase = [this](const QString& folder) {
+        return importSampleFamily(folder, recordRulesConfig(m_preferences, m_regional), m_statusForm);
+    };
     m_session = std::make_unique<DatabaseSession>(context);
     if (m_session->startup(m_commandLineDatabase) != DatabaseSession::Startup::Opened)
         return false;
@@ -300,7 +301,8 @@ void TMainForm::rebuildTreeArea()
 
 void TMainForm::applySnapGrid()
 {
-    m_treeArea->setSnapGrid(m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 0);
+    m_treeArea->setSnapGrid(m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing)
+                                                                   : 0);
 }
 
 QMenu* TMainForm::createSelectFamiliesMenu(QWidget* parent)
@@ -365,9 +367,9 @@ void TMainForm::showTreeAreaMenu(const QPoint& at)
     QMenu menu(this);
     menu.addAction(QStringLiteral("Sele&ct all"), this, [this] { m_treeArea->selectAll(); });
     menu.addMenu(createSelectFamiliesMenu(&menu));
-    menu.addAction(QStringLiteral("&Move selection"), this, [this] {
-        m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection);
-    })->setEnabled(m_treeArea->selection() && !m_treeArea->selection()->isEmpty());
+    menu.addAction(QStringLiteral("&Move selection"), this,
+                   [this] { m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection); })
+        ->setEnabled(m_treeArea->selection() && !m_treeArea->selection()->isEmpty());
     menu.addSeparator();
     // Layers come with their own part of the program.
     for (const QString& text : {QStringLiteral("Choose &selection's layer"), QStringLiteral("&Choose layer..."),
@@ -462,8 +464,8 @@ void TMainForm::deleteFamilies()
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Every chosen family is dealt with, found or not, so this always ends.
-    const Status s = DeleteFamilies(*db, families, ask.withParents(), ask.withChildren(), editingOptions().rules,
-                                    chartObserver());
+    const Status s =
+        DeleteFamilies(*db, families, ask.withParents(), ask.withChildren(), editingOptions().rules, chartObserver());
     QGuiApplication::restoreOverrideCursor();
     if (!s)
         m_prompts->tell(s.message(), MessageKind::Error);
@@ -494,11 +496,21 @@ void TMainForm::createDataForms()
     context.db = m_session->database();
     context.prefs = &m_preferences;
     context.prompts = m_prompts;
-    context.options = [this] { return editingOptions(); };
-    context.chartObserver = [this] { return chartObserver(); };
-    context.layerFilter = [] { return 0; };
-    context.goToFamily = [this](qint64 family) { return m_treeArea->goToFamily(qint32(family)); };
-    context.formBase = [this] { return m_treeArea->mapToGlobal(QPoint(0, 0)); };
+    context.options = [this] {
+        return editingOptions();
+    };
+    context.chartObserver = [this] {
+        return chartObserver();
+    };
+    context.layerFilter = [] {
+        return 0;
+    };
+    context.goToFamily = [this](qint64 family) {
+        return m_treeArea->goToFamily(qint32(family));
+    };
+    context.formBase = [this] {
+        return m_treeArea->mapToGlobal(QPoint(0, 0));
+    };
     m_dataForms = new DataForms(context, this);
     // A delete has already kept the model in step; a save says what changed.
     connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::applyChartChanges);
@@ -639,7 +651,7 @@ bool TMainForm::openDatabaseByFolder(const QString& folder)
 }
 
 QAction* TMainForm::addCommand(QMenu* menu, const QString& text, const QString& name, const QKeySequence& keys,
-                              std::function<void()> run)
+                               std::function<void()> run)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
@@ -665,7 +677,8 @@ void TMainForm::createMenus()
     m_databaseMenu = file->addMenu(QStringLiteral("&Database"));
     m_databaseMenu->setObjectName(QStringLiteral("DatabaseMenu"));
     file->addSeparator();
-    addCommand(file, QStringLiteral("&Import GEDCOM file..."), QStringLiteral("ImportGedcomAction"));
+    addCommand(file, QStringLiteral("&Import GEDCOM file..."), QStringLiteral("ImportGedcomAction"), {},
+               [this] { importGedcom(); });
     addCommand(file, QStringLiteral("&Export GEDCOM file..."), QStringLiteral("ExportGedcomAction"));
     addCommand(file, QStringLiteral("Export &Web pages..."), QStringLiteral("ExportWebAction"));
     addCommand(file, QStringLiteral("Export PDF &file..."), QStringLiteral("ExportPdfAction"));
@@ -675,7 +688,8 @@ void TMainForm::createMenus()
     addCommand(file, QStringLiteral("Printer &setup..."), QStringLiteral("PrinterSetupAction"));
     addCommand(file, QStringLiteral("P&age setup..."), QStringLiteral("PageSetupAction"));
     file->addSeparator();
-    addCommand(file, QStringLiteral("E&xit"), QStringLiteral("ExitAction"), K(Qt::ALT | Qt::Key_F4), [this] { close(); });
+    addCommand(file, QStringLiteral("E&xit"), QStringLiteral("ExitAction"), K(Qt::ALT | Qt::Key_F4),
+               [this] { close(); });
 
     QMenu* edit = menu(QStringLiteral("&Edit"), QStringLiteral("EditMenu"));
     addCommand(edit, QStringLiteral("&Add person..."), QStringLiteral("AddPersonAction"), K(Qt::CTRL | Qt::Key_F5),
@@ -921,7 +935,11 @@ void TMainForm::showAbout()
 {
     m_prompts->ask({QString::fromUtf16(ProgramTitle) + QStringLiteral("\nVersion ") + ProgramVersion +
                         QStringLiteral("\n\nA family history program for Linux."),
-                    {}, {}, 0, OkButton, MessageKind::Information});
+                    {},
+                    {},
+                    0,
+                    OkButton,
+                    MessageKind::Information});
 }
 
 void TMainForm::refreshDatabaseMenu()
@@ -1095,8 +1113,10 @@ void TMainForm::writeSettings()
 {
     QStringList failures;
     // The place last viewed, for "Start at last viewed position".
-    m_session->settings().setInteger(SettingKey::OldOriginX, int(std::min<qint64>(m_treeArea->view().originX, INT_MAX)));
-    m_session->settings().setInteger(SettingKey::OldOriginY, int(std::min<qint64>(m_treeArea->view().originY, INT_MAX)));
+    m_session->settings().setInteger(SettingKey::OldOriginX,
+                                     int(std::min<qint64>(m_treeArea->view().originX, INT_MAX)));
+    m_session->settings().setInteger(SettingKey::OldOriginY,
+                                     int(std::min<qint64>(m_treeArea->view().originY, INT_MAX)));
     if (Status s = m_session->writeDatabaseSettings(); !s)
         failures << s.message();
     if (Status s = m_preferences.save(AppPaths::programSettingsFile(), ProgramVersion); !s)

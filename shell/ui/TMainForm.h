@@ -2,10 +2,10 @@
 
 #include "DatabaseSession.h"
 #include "Preferences.h"
-#include "RegionalSettings.h"
 #include "RecordEditing.h"
-#include "TTreeArea.h"
+#include "RegionalSettings.h"
 #include "TreeModel.h"
+#include "TTreeArea.h"
 #include "WindowPlacement.h"
 
 #include <QMainWindow>
@@ -102,6 +102,7 @@ private:
     bool goToStartFamily(bool fallBack);
     void deletePerson();
     void deleteFamilies();
+    void importGedcom();
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;

@@ -69,6 +69,9 @@ TEST_F(TMainFormTest, FirstRunOpensTheSampleAndSettingsSurviveTheNextRun)
         ASSERT_TRUE(window.runStartup());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Sample_V3"));
         EXPECT_TRUE(window.menuBar()->isEnabled());
+        EXPECT_EQ(window.session().database()->rowCount(QStringLiteral("People")).value(), 40)
+            << "the sample family is there to see";
+        EXPECT_EQ(window.session().settings().text(SettingKey::StartFamily), QStringLiteral("1"));
         window.preferences().setFlag(SettingKey::GridOn, true);
         window.close();
     }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "GedcomImport.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace tw {
+
+// "Import GEDCOM file": what the header says and how the file is to be
+// read. Shown once, when the first record after the header arrives.
+class TGedcomImportForm : public QDialog {
+    Q_OBJECT
+public:
+    TGedcomImportForm(const GedcomHeader& header, const GedcomImportOptions& options, QWidget* parent = nullptr);
+
+    GedcomImportOptions options() const;
+    // A line in red above the buttons; empty hides it.
+    void setWarning(const QString& text);
+    void setHelp(std::function<void()> help) { m_help = std::move(help); }
+
+private:
+    GedcomImportOptions m_options;
+    std::function<void()> m_help;
+    QPlainTextEdit* m_details = nullptr;
+    QCheckBox* m_statistics = nullptr;
+    QCheckBox* m_generalSource = nullptr;
+    QCheckBox* m_dataInNotes = nullptr;
+    QCheckBox* m_dataInLog = nullptr;
+    QCheckBox* m_datesToText = nullptr;
+    QCheckBox* m_spaceOutConc = nullptr;
+    QCheckBox* m_uppercase = nullptr;
+    QRadioButton* m_first = nullptr;
+    QRadioButton* m_last = nullptr;
+    QComboBox* m_codePage = nullptr;
+    QLabel* m_warning = nullptr;
+};
+
+}  // namespace tw

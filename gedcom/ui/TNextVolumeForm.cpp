@@ -1,0 +1,72 @@
+#include "TNextVolumeForm.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tw {
+
+TNextVolumeForm::TNextVolumeForm(const QString& fileName, const QString& folder, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Next GEDCOM file required"));
+    setObjectName(QStringLiteral("NextVolumeForm"));
+    auto* file = new QLineEdit(fileName, this);
+    file->setObjectName(QStringLiteral("FileNameEdit"));
+    file->setReadOnly(true);
+    auto* text = new QLabel(QStringLiteral("Unable to find this file in current drive/folder.\n"
+                                           "Please insert the next disk in the drive or enter the drive/folder "
+                                           "where this file can be found."),
+                            this);
+    text->setWordWrap(true);
+    m_folder = new QLineEdit(folder, this);
+    m_folder->setObjectName(QStringLiteral("FolderEdit"));
+    auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
+    browse->setObjectName(QStringLiteral("BrowseButton"));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), m_folder->text());
+        if (!chosen.isEmpty())
+            m_folder->setText(chosen);
+    });
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(browse);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(file);
+    layout->addWidget(text);
+    layout->addLayout(folderRow);
+    layout->addLayout(buttons);
+    resize(440, 180);
+}
+
+QString TNextVolumeForm::folder() const
+{
+    return m_folder->text().trimmed();
+}
+
+std::optional<QString> TNextVolumeForm::ask(const QString& fileName, const QString& folder, QWidget* parent)
+{
+    TNextVolumeForm form(fileName, folder, parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.folder();
+}
+
+}  // namespace tw
