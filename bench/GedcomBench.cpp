@@ -1,14 +1,20 @@
-// Reading GEDCOM files line by line: the largest of the shared public files
+// Reading and importing GEDCOM files: the largest of the shared public files
 // when the folder is there, and a made-up file of --people individuals.
 //
 //   tarwell_bench --benchmark_filter=Gedcom [--people=N]
 
+#include "DatabaseFolder.h"
+#include "GedcomImport.h"
 #include "GedcomReader.h"
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 using namespace tw;
 
@@ -70,7 +76,87 @@ void GedcomReadLargestSharedFile(benchmark::State& state)
     state.SetBytesProcessed(QFileInfo(path).size() * state.iterations());
 }
 
+const GedcomGrammar* grammar()
+{
+    static const std::optional<GedcomGrammar> g = [] {
+        auto loaded = LoadGrammar(QStringLiteral(TARWELL_GRAMMAR_FILE));
+        return loaded ? std::optional<GedcomGrammar>(std::move(loaded).value()) : std::nullopt;
+    }();
+    return g ? &*g : nullptr;
+}
+
+// Imports a file into a new database per iteration (the database's making
+// is not timed), as `tarwell import` does, chart placing included.
+void importFile(benchmark::State& state, const QString& path, qint64 individuals)
+{
+    if (!grammar()) {
+        state.SkipWithError("no grammar");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        if (!createDatabaseTables(folder.path()).ok()) {
+            state.SkipWithError("cannot make a database");
+            return;
+        }
+        auto db = std::move(openDatabaseFolder(folder.path()).value());
+        GedcomImportSetup setup;
+        setup.gedcomFile = path;
+        setup.logFile = folder.filePath(QStringLiteral("GedErr.txt"));
+        setup.grammar = grammar();
+        setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(*db), 0};
+        state.ResumeTiming();
+        auto result = ImportGEDCOM(*db, setup);
+        if (!result || result->aborted) {
+            state.SkipWithError("import failed");
+            return;
+        }
+    }
+    state.counters["individuals/s"] =
+        benchmark::Counter(double(individuals) * double(state.iterations()), benchmark::Counter::kIsRate);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// The file bench/make_gedcom.py writes for --people individuals, made once.
+QString generatedGedcomFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("generated.ged"));
+        const int rc = QProcess::execute(QStringLiteral("python3"),
+                                         {QStringLiteral(TARWELL_BENCH_FOLDER "/make_gedcom.py"),
+                                          QStringLiteral("--people"), QString::number(g_recordPeople), file});
+        return rc == 0 ? file : QString();
+    }();
+    return path;
+}
+
+void GedcomImportGenerated(benchmark::State& state)
+{
+    const QString path = generatedGedcomFile();
+    if (path.isEmpty()) {
+        state.SkipWithError("bench/make_gedcom.py did not run");
+        return;
+    }
+    importFile(state, path, g_recordPeople);
+}
+
+void GedcomImportLargestSharedFile(benchmark::State& state)
+{
+    const QString path = QStringLiteral(TARWELL_SHARED_GEDCOM "/realistic/pres2020.ged");
+    if (!QFileInfo::exists(path)) {
+        state.SkipWithError("no shared GEDCOM files");
+        return;
+    }
+    importFile(state, path, 2322);
+}
+
 }  // namespace
 
+BENCHMARK(GedcomImportGenerated)->Unit(benchmark::kMillisecond);
+BENCHMARK(GedcomImportLargestSharedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(GedcomReadGenerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(GedcomReadLargestSharedFile)->Unit(benchmark::kMillisecond);

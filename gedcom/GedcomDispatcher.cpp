@@ -385,43 +385,47 @@ void GedcomDispatcher::applyNameParts()
 
 // ---------------------------------------------------------------- work tables
 
+Status GedcomDispatcher::insert(std::optional<db::Query>& query, const QString& sql,
+                                std::initializer_list<DbValue> values)
+{
+    if (!query)
+        query.emplace(m_db, sql);
+    int position = 0;
+    for (const DbValue& v : values)
+        query->bind(position++, v);
+    Status s = query->exec();
+    if (!s)
+        query.reset();  // a failed statement would keep its error
+    return s;
+}
+
 Status GedcomDispatcher::addIdentifier(const QString& tag, const QString& xref, qint64 code)
 {
-    db::Query q(m_db, m_insertIdentifier);
-    q.addBind(tag.left(15)).addBind(xref).addBind(code);
-    return q.exec();
+    return insert(m_identifierInsert, m_insertIdentifier, {tag.left(15), xref, code});
 }
 
 void GedcomDispatcher::addPointer(const Owner& o, const QString& tag, const QString& xrefTag, const QString& xref,
                                   bool definite)
 {
-    db::Query q(m_db, m_insertPointer);
-    q.addBind(o.codeTag.left(15))
-        .addBind(o.code)
-        .addBind(tag.left(15))
-        .addBind(m_orderCounter)
-        .addBind(xrefTag.left(15))
-        .addBind(xref)
-        .addBind(definite);
+    const Status s =
+        insert(m_pointerInsert, m_insertPointer,
+               {o.codeTag.left(15), o.code, tag.left(15), m_orderCounter, xrefTag.left(15), xref, definite});
     m_orderCounter += 10;
-    if (Status s = q.exec(); !s) {
+    if (!s) {
         logError(QStringLiteral("Couldn't process %1 tag").arg(m_line ? m_line->tag : tag));
         return;
     }
-    m_lastPointerRow = q.lastInsertRowId();
+    m_lastPointerRow = m_pointerInsert->lastInsertRowId();
 }
 
 void GedcomDispatcher::storePendingNote()
 {
     if (m_note.id.isEmpty())
         return;
-    db::Query q(m_db, m_insertNote);
-    q.addBind(m_note.id)
-        .addBind(m_note.lines.join(u'\n'))
-        .addBind(m_note.description.left(60))
-        .addBind(m_note.privacy)
-        .addBind(m_note.split);
-    if (Status s = q.exec(); !s)
+    if (Status s =
+            insert(m_noteInsert, m_insertNote,
+                   {m_note.id, m_note.lines.join(u'\n'), m_note.description.left(60), m_note.privacy, m_note.split});
+        !s)
         logError(s.error().code == ErrorCode::DuplicateKey ? QStringLiteral("Duplicate NOTE reference") : s.message());
     m_note.id.clear();
     m_note.lines.clear();

@@ -8,6 +8,7 @@
 #include "GedcomReader.h"
 #include "GedcomValues.h"
 #include "Progress.h"
+#include "Query.h"
 
 #include <QHash>
 #include <QSet>
@@ -72,6 +73,7 @@ private:
     Owner owner() const;
 
     // Work tables.
+    Status insert(std::optional<db::Query>& query, const QString& sql, std::initializer_list<db::DbValue> values);
     Status addIdentifier(const QString& tag, const QString& xref, qint64 code);
     void addPointer(const Owner& owner, const QString& tag, const QString& xrefTag, const QString& xref,
                     bool definite = true);
@@ -144,6 +146,7 @@ private:
     db::Cursor* m_record = nullptr;                 // the current record, being inserted
     qint64 m_lastPointerRow = 0;
     QString m_insertIdentifier, m_insertPointer, m_insertNote, m_updateDefinite;
+    std::optional<db::Query> m_identifierInsert, m_pointerInsert, m_noteInsert;
     QList<QStringList> m_uFields[2];  // per kind: FieldName, GEDTag1..3
     QSet<QString> m_userFieldNames[2];
     QHash<QString, QString> m_fieldNameCache;
