@@ -46,6 +46,10 @@ public:
     std::optional<qint64> startFamily() const { return m_startFamily; }
 
 private:
+    static inline const QString NoteTag = QStringLiteral("NOTE");
+    // The owner type of texts and pointers that belong to a citation.
+    static inline const QString CitationOwner = QStringLiteral("_CITN");
+
     struct PendingNote {
         QString id;
         QString tag;
