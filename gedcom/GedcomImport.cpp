@@ -221,24 +221,31 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
     const ImportLog passLog = [&log](const QString& message) {
         log.error(message, {}, {}, -2);
     };
-    auto failed = [&](const Status& s) {
-        return s.error().code == ErrorCode::Aborted;
+    // An error that stops the import is the log's last word; the
+    // transaction then leaves the database as it was.
+    auto stop = [&](const Error& error) -> Result<GedcomImportResult> {
+        if (error.code == ErrorCode::Aborted)
+            return abort();
+        log.write({});
+        log.write(QStringLiteral("*** ") + error.message);
+        log.write(QStringLiteral("*** The import was stopped; the database is unchanged"));
+        return error;
     };
     log.write({});
     if (Status s = resolveCrossReferences(db, setup.progress, passLog, result.statistics.submitter); !s)
-        return failed(s) ? abort() : Result<GedcomImportResult>(s.error());
+        return stop(s.error());
     log.write({});
     if (Status s = checkLinkIntegrity(db, setup.progress, passLog); !s)
-        return failed(s) ? abort() : Result<GedcomImportResult>(s.error());
+        return stop(s.error());
     Result<qint64> last = updateImportedFamilies(db, setup.rules, setup.progress);
     if (!last)
-        return last.error().code == ErrorCode::Aborted ? abort() : Result<GedcomImportResult>(last.error());
+        return stop(last.error());
     result.lastFamily = *last;
 
     if (setup.placement) {
         Result<QList<qint32>> unplaced = unplacedImportedFamilies(db);
         if (!unplaced)
-            return unplaced.error();
+            return stop(unplaced.error());
         if (!unplaced->isEmpty()) {
             result.firstNewFamily = unplaced->first();
             TreeModel model;
@@ -247,15 +254,15 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
                 s = PositionAddedFamRects(db, model, *unplaced, setup.placement->topLeft, setup.placement->grid,
                                           setup.progress);
             if (!s)
-                return s.error();
+                return stop(s.error());
         }
     }
     for (const SuspendedIndexes& t : *suspended)
         if (Status s = db.createIndexes(t.table, t.indexes); !s)
-            return s.error();
-    log.summary();
+            return stop(s.error());
     if (Status s = transaction.commit(); !s)
-        return s.error();
+        return stop(s.error());
+    log.summary();
     result.startFamily = dispatcher.startFamily();
     fillStatistics();
     return result;
