@@ -123,19 +123,24 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
     Result<qint64> total = db.rowCount(QStringLiteral("Temp2"));
     if (!total)
         return total.error();
+    // The second pass only links parents and children the first left out.
     const QString rowsSql =
         QStringLiteral("SELECT p.CodeTag, p.Code, p.Tag, p.\"Order\", p.XRefTag, p.GEDXRef, p.Definite, i.Code "
-                       "FROM %1 p LEFT JOIN %2 i ON i.Tag = p.XRefTag AND i.GEDXRef = p.GEDXRef "
+                       "FROM %1 p LEFT JOIN %2 i ON i.Tag = p.XRefTag AND i.GEDXRef = p.GEDXRef %3"
                        "ORDER BY p.CodeTag, p.Code, p.Tag, p.\"Order\"")
             .arg(temp2, temp1);
+    const QString secondPassRows = QStringLiteral("WHERE p.Tag IN ('HUSB', 'WIFE', 'FAMC') ");
     const QString addLink =
         QStringLiteral("INSERT OR IGNORE INTO %1 (RecType, PersFam, ChildMarr, \"Order\", Definite) "
                        "VALUES (?, ?, ?, ?, ?)")
             .arg(db.qualifiedName(table::Links));
-    const QString linkExists = QStringLiteral("SELECT 1 FROM %1 WHERE RecType = ? AND PersFam = ? AND ChildMarr = ?")
-                                   .arg(db.qualifiedName(table::Links));
-    const QString lastOrder = QStringLiteral("SELECT max(\"Order\") FROM %1 WHERE RecType = ? AND PersFam = ?")
-                                  .arg(db.qualifiedName(table::Links));
+    // A missing link goes after the others of the same person or family.
+    const QString addMissingLink =
+        QStringLiteral("INSERT INTO %1 (RecType, PersFam, ChildMarr, \"Order\", Definite) "
+                       "SELECT ?1, ?2, ?3, coalesce((SELECT max(\"Order\") FROM %1 WHERE RecType = ?1 AND "
+                       "PersFam = ?2), 0) + 10, 1 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE RecType = ?1 AND "
+                       "PersFam = ?2 AND ChildMarr = ?3)")
+            .arg(db.qualifiedName(table::Links));
     const QString setDocument =
         QStringLiteral("UPDATE %1 SET Document = ? WHERE \"Order\" = ?").arg(db.qualifiedName(table::Sources));
     const QString setRepository =
@@ -148,7 +153,9 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
             progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total, true);
         ProgressTicker ticker(progress);
         NoteCollector notes(db, submitter);
-        db::Query rows(db, rowsSql);
+        db::Query rows(db, rowsSql.arg(pass == 2 ? secondPassRows : QString()));
+        db::Query link(db, pass == 1 ? addLink : addMissingLink);
+        db::Query note(db, noteSql);
         qint64 done = 0;
         while (rows.next()) {
             if (ticker.aborted(++done))
@@ -161,8 +168,7 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
             if (xrefTag == u"NOTE") {
                 if (pass != 1)
                     continue;
-                db::Query note(db, noteSql);
-                note.addBind(ref);
+                note.bind(0, ref);
                 if (note.next())
                     notes.add(codeTag, owner, tag, note.string(0), note.string(1), int(note.integer(2)),
                               note.integer(3) != 0);
@@ -182,31 +188,15 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
             const qint64 target = rows.integer(7);
             Status s;
             if (pass == 1 && (tag == u"FAMS" || tag == u"CHIL")) {
-                db::Query q(db, addLink);
-                q.addBind(tag == u"FAMS" ? QStringLiteral("P") : QStringLiteral("F"))
-                    .addBind(owner)
-                    .addBind(target)
-                    .addBind(double(rows.integer(3)))
-                    .addBind(rows.integer(6) != 0);
-                s = q.exec();
-            } else if (pass == 2 && (tag == u"HUSB" || tag == u"WIFE" || tag == u"FAMC")) {
-                const QString recType = tag == u"FAMC" ? QStringLiteral("F") : QStringLiteral("P");
-                db::Query exists(db, linkExists);
-                exists.addBind(recType).addBind(target).addBind(owner);
-                if (exists.next())
-                    continue;
-                if (!exists.status())
-                    return exists.status();
-                Result<DbValue> last = db::Query::scalar(db, lastOrder, {recType, target});
-                if (!last)
-                    return last.error();
-                db::Query q(db, addLink);
-                q.addBind(recType)
-                    .addBind(target)
-                    .addBind(owner)
-                    .addBind(last->isNull() ? 10.0 : last->toFloat() + 10)
-                    .addBind(true);
-                s = q.exec();
+                link.bind(0, tag == u"FAMS" ? QStringLiteral("P") : QStringLiteral("F"))
+                    .bind(1, owner)
+                    .bind(2, target)
+                    .bind(3, double(rows.integer(3)))
+                    .bind(4, rows.integer(6) != 0);
+                s = link.exec();
+            } else if (pass == 2) {
+                link.bind(0, tag == u"FAMC" ? QStringLiteral("F") : QStringLiteral("P")).bind(1, target).bind(2, owner);
+                s = link.exec();
             } else if (pass == 1 && tag == u"SOUR" && codeTag == u"_CITN") {
                 db::Query q(db, setDocument);
                 q.addBind(target).addBind(owner);

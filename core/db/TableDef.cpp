@@ -10,9 +10,8 @@ struct TypeName {
 constexpr TypeName TypeNames[] = {
     {FieldType::Date, u"Date"},         {FieldType::String, u"String"},   {FieldType::Integer, u"Integer"},
     {FieldType::Smallint, u"Smallint"}, {FieldType::Boolean, u"Boolean"}, {FieldType::Float, u"Float"},
-    {FieldType::Currency, u"Currency"},
-    {FieldType::AutoInc, u"AutoInc"},   {FieldType::Memo, u"Memo"},       {FieldType::Bytes, u"Bytes"},
-    {FieldType::Graphic, u"Graphic"},   {FieldType::Blob, u"Blob"},
+    {FieldType::Currency, u"Currency"}, {FieldType::AutoInc, u"AutoInc"}, {FieldType::Memo, u"Memo"},
+    {FieldType::Bytes, u"Bytes"},       {FieldType::Graphic, u"Graphic"}, {FieldType::Blob, u"Blob"},
 };
 }  // namespace
 
@@ -34,8 +33,10 @@ std::optional<FieldType> fieldTypeFromName(QStringView name)
 
 int TableDef::fieldIndex(QStringView fieldName) const
 {
+    // Names are looked up per field access: the length test spares most
+    // of the case-insensitive comparisons.
     for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (fields[i].name.size() == fieldName.size() && fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
