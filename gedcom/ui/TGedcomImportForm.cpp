@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,12 +80,6 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     m_codePage->setEnabled(header.codePageChoice);
     (new QVBoxLayout(codePageBox))->addWidget(m_codePage);
 
-    m_warning = new QLabel(this);
-    m_warning->setObjectName(QStringLiteral("WarningLabel"));
-    m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: red"));
-    m_warning->hide();
-
     auto* continueButton = new QPushButton(QStringLiteral("Continue"), this);
     continueButton->setObjectName(QStringLiteral("ContinueButton"));
     continueButton->setDefault(true);
@@ -119,15 +112,8 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     layout->addWidget(m_statistics);
     layout->addWidget(m_generalSource);
     layout->addLayout(options2);
-    layout->addWidget(m_warning);
     layout->addLayout(buttons);
     resize(560, 520);
-}
-
-void TGedcomImportForm::setWarning(const QString& text)
-{
-    m_warning->setText(text);
-    m_warning->setVisible(!text.isEmpty());
 }
 
 GedcomImportOptions TGedcomImportForm::options() const

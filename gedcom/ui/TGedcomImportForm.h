@@ -8,22 +8,20 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 
 namespace tw {
 
 // "Import GEDCOM file": what the header says and how the file is to be
-// read. Shown once, when the first record after the header arrives.
+// read. Shown once, when the first record after the header arrives. Every
+// character of a file is kept, so it has no warning about lost characters.
 class TGedcomImportForm : public QDialog {
     Q_OBJECT
 public:
     TGedcomImportForm(const GedcomHeader& header, const GedcomImportOptions& options, QWidget* parent = nullptr);
 
     GedcomImportOptions options() const;
-    // A line in red above the buttons; empty hides it.
-    void setWarning(const QString& text);
     void setHelp(std::function<void()> help) { m_help = std::move(help); }
 
 private:
@@ -40,7 +38,6 @@ private:
     QRadioButton* m_first = nullptr;
     QRadioButton* m_last = nullptr;
     QComboBox* m_codePage = nullptr;
-    QLabel* m_warning = nullptr;
 };
 
 }  // namespace tw

@@ -16,6 +16,10 @@
 
 namespace tw {
 
+namespace {
+constexpr int ImportHelpTopic = 12;
+}
+
 void TMainForm::importGedcom()
 {
     db::Database* db = m_session ? m_session->database() : nullptr;
@@ -40,7 +44,7 @@ void TMainForm::importGedcom()
     setup.confirm = [this, file](GedcomImportOptions& options, const GedcomHeader& header) {
         TGedcomImportForm form(header, options, this);
         form.setWindowTitle(QStringLiteral("Import GEDCOM file - ") + QFileInfo(file).fileName());
-        form.setHelp([this] { openHelp(0); });
+        form.setHelp([this] { openHelp(ImportHelpTopic); });
         if (form.exec() != QDialog::Accepted)
             return false;
         options = form.options();
