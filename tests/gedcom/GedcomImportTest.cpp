@@ -211,6 +211,15 @@ TEST_F(GedcomImportTest, CitationsDocumentsAndNotes)
         << "one note record per person for texts that are not split apart";
 }
 
+TEST_F(GedcomImportTest, AGeneralSourceIsCitedForEveryPersonAndFamily)
+{
+    setup.options.generalSource = GeneralSource{7, u"box 3"_s, 1, u"From the family bible"_s};
+    ASSERT_TRUE(import(u"0 @I1@ INDI\n0 @F1@ FAM\n0 @S1@ SOUR\n0 TRLR\n"_s).ok());
+    EXPECT_ROWS((u"SELECT RecordType, RecordCode, FieldName, Document, Page, Quay, Notes FROM Sources "
+                 "ORDER BY \"Order\""_s),
+                u"P|1|~General|7|box 3|1|From the family bible / F|1|~General|7|box 3|1|From the family bible"_s);
+}
+
 TEST_F(GedcomImportTest, UserFieldsNamedByTheFileAreTheOnlyFieldsItCanWrite)
 {
     ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Nickname\" VARCHAR(30)"_s).ok());
