@@ -54,13 +54,13 @@ void TMainForm::importGedcom()
         return TNextVolumeForm::ask(name, folder, this);
     };
     setup.progress = m_statusForm;
-    if (treeShown()) {
-        const TreeView& view = m_treeArea->view();
-        setup.placement = ImportPlacement{
-            m_treeStyle,
-            {view.originX + 50, view.originY + 50},
-            m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 0};
-    }
+    // New families always get a place, so that they are on the chart when
+    // it is shown later; with the chart in view they go to its top left.
+    const int grid = m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 0;
+    const TreeView& view = m_treeArea->view();
+    setup.placement = ImportPlacement{
+        m_treeStyle, treeShown() ? TreeView::LongPoint{view.originX + 50, view.originY + 50} : placeBesideChart(*db),
+        grid};
 
     Result<GedcomImportResult> result = ImportGEDCOM(*db, setup);
     if (!result) {
