@@ -87,6 +87,13 @@ BENCHMARK(TreeBuildModel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+// A chart window of full-HD size over the model.
+void showChart(TTreeArea& area, TreeModel& model)
+{
+    area.setModel(&model, chartStyle());
+    area.resize(1920, 1080);
+}
+
 // One full repaint of a 1920 x 1080 area into an image.
 void TreeRepaint(benchmark::State& state)
 {
@@ -95,8 +102,7 @@ void TreeRepaint(benchmark::State& state)
         return;
     TreeModel& model = *built;
     TTreeArea area;
-    area.setModel(&model, chartStyle());
-    area.resize(1920, 1080);
+    showChart(area, model);
     area.view().clientSize = QSize(1920, 1080);
     // The chart's bounding box: 100 % looks at its middle; "fit" shows all of it.
     qint64 left = MaxLongCoord, top = MaxLongCoord, right = 0, bottom = 0;
@@ -159,8 +165,7 @@ void TreeDragRepaint(benchmark::State& state)
         return;
     TreeModel& model = *built;
     TTreeArea area;
-    area.setModel(&model, chartStyle());
-    area.resize(1920, 1080);
+    showChart(area, model);
     area.view().clientSize = QSize(1920, 1080);
     // 1,000 rectangles in the middle of the chart, all selected, and a view
     // that shows them all.
@@ -209,8 +214,7 @@ void TreeGoToFamily(benchmark::State& state)
         return;
     TreeModel& model = *built;
     TTreeArea area;
-    area.setModel(&model, chartStyle());
-    area.resize(1920, 1080);
+    showChart(area, model);
     QImage image(1920, 1080, QImage::Format_RGB32);
     qint32 family = 1;
     const qint32 families = qint32(model.famRects().size());

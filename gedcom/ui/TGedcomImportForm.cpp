@@ -1,5 +1,7 @@
 #include "TGedcomImportForm.h"
 
+#include "NamedButton.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -80,14 +82,11 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     m_codePage->setEnabled(header.codePageChoice);
     (new QVBoxLayout(codePageBox))->addWidget(m_codePage);
 
-    auto* continueButton = new QPushButton(QStringLiteral("Continue"), this);
-    continueButton->setObjectName(QStringLiteral("ContinueButton"));
-    continueButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
-    helpButton->setObjectName(QStringLiteral("HelpButton"));
-    helpButton->setAutoDefault(false);
+    auto* continueButton =
+        namedButton(QStringLiteral("Continue"), QStringLiteral("ContinueButton"), this, ButtonRole::Default);
+    auto* cancelButton = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    auto* helpButton =
+        namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
     connect(continueButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpButton, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,7 @@
 #include "TGedcomStatsForm.h"
 
+#include "NamedButton.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,13 +31,10 @@ TGedcomStatsForm::TGedcomStatsForm(const GedcomImportStatistics& statistics, con
     auto* records = new QLabel(statistics.recordCounts().join(u'\n'), this);
     records->setObjectName(QStringLiteral("RecordsLabel"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    auto* errors = new QPushButton(QStringLiteral("&Errors"), this);
-    errors->setObjectName(QStringLiteral("ErrorsButton"));
+    auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OkButton"), this, ButtonRole::Default);
+    auto* errors =
+        namedButton(QStringLiteral("&Errors"), QStringLiteral("ErrorsButton"), this, ButtonRole::NeverDefault);
     errors->setToolTip(QStringLiteral("View the error file"));
-    errors->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // The desktop's own text editor shows the log.
     connect(errors, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,7 @@
 #include "TNextVolumeForm.h"
 
+#include "NamedButton.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,19 +27,15 @@ TNextVolumeForm::TNextVolumeForm(const QString& fileName, const QString& folder,
     text->setWordWrap(true);
     m_folder = new QLineEdit(folder, this);
     m_folder->setObjectName(QStringLiteral("FolderEdit"));
-    auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
-    browse->setObjectName(QStringLiteral("BrowseButton"));
-    browse->setAutoDefault(false);
+    auto* browse =
+        namedButton(QStringLiteral("&Browse"), QStringLiteral("BrowseButton"), this, ButtonRole::NeverDefault);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), m_folder->text());
         if (!chosen.isEmpty())
             m_folder->setText(chosen);
     });
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OkButton"), this, ButtonRole::Default);
+    auto* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,7 @@
 #include "TDelFamForm.h"
 
+#include "NamedButton.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +24,9 @@ TDelFamForm::TDelFamForm(QWidget* parent)
     m_parents->setObjectName(QStringLiteral("ParentsCheck"));
     m_children = new QCheckBox(QStringLiteral("Delete &children as well"), this);
     m_children->setObjectName(QStringLiteral("ChildrenCheck"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setAutoDefault(false);
+    auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this, ButtonRole::Default);
+    auto* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    auto* help = namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

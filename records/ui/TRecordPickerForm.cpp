@@ -1,5 +1,6 @@
 #include "TRecordPickerForm.h"
 
+#include "NamedButton.h"
 #include "Preferences.h"
 #include "UserPrompts.h"
 
@@ -103,14 +104,9 @@ TRecordPickerForm::TRecordPickerForm(const PickerKind& kind, db::Database& db, P
     m_search->setObjectName(QStringLiteral("QuickSearchEdit"));
     m_searchLabel = new QLabel(this);
     m_searchLabel->setBuddy(m_search);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    help->setAutoDefault(false);
+    auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this, ButtonRole::Default);
+    auto* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    auto* help = namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(codeLabel);

@@ -556,16 +556,24 @@ void TMainForm::applyChartChanges(const ChartChanges& changes)
     m_treeArea->invalidateLong(m_chartTracker->takeDamage());
 }
 
-void TMainForm::addPerson()
+std::optional<qint64> TMainForm::newRecordCode(CodeKind kind)
 {
     db::Database* db = m_session->database();
     if (!db || !m_dataForms)
-        return;
-    Result<qint64> code = NextCode(*db, CodeKind::People, editingOptions().rules.reuseCodes);
+        return std::nullopt;
+    Result<qint64> code = NextCode(*db, kind, editingOptions().rules.reuseCodes);
     if (!code) {
         m_prompts->tell(code.error().message, MessageKind::Error);
-        return;
+        return std::nullopt;
     }
+    return *code;
+}
+
+void TMainForm::addPerson()
+{
+    const std::optional<qint64> code = newRecordCode(CodeKind::People);
+    if (!code)
+        return;
     PersonPresets presets;
     presets.male = true;
     presets.dead = m_preferences.flag(SettingKey::NewDead);
@@ -574,15 +582,8 @@ void TMainForm::addPerson()
 
 void TMainForm::addFamily()
 {
-    db::Database* db = m_session->database();
-    if (!db || !m_dataForms)
-        return;
-    Result<qint64> code = NextCode(*db, CodeKind::Families, editingOptions().rules.reuseCodes);
-    if (!code) {
-        m_prompts->tell(code.error().message, MessageKind::Error);
-        return;
-    }
-    m_dataForms->openFamily(*code, {});
+    if (const std::optional<qint64> code = newRecordCode(CodeKind::Families))
+        m_dataForms->openFamily(*code, {});
 }
 
 void TMainForm::reuseCode()

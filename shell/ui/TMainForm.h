@@ -75,6 +75,8 @@ private:
     void rebuildTreeArea();
     void createDataForms();
     void applyChartChanges(const ChartChanges& changes);
+    // The code for a new record, or nothing (with the reason shown).
+    std::optional<qint64> newRecordCode(CodeKind kind);
     void addPerson();
     void addFamily();
     void editRecord(QChar kind);
