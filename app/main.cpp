@@ -1,4 +1,4 @@
-#include "TMainForm.h"
+#include "shell/ui/TMainForm.h"
 
 #include <QApplication>
 

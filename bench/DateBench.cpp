@@ -1,7 +1,7 @@
 // Parse and format throughput of genealogical dates over a realistic mix:
 // complete, partial, qualified, BC and phrase dates.
 
-#include "GenDate.h"
+#include "core/GenDate.h"
 
 #include <benchmark/benchmark.h>
 

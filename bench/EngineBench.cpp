@@ -4,10 +4,10 @@
 //
 //   tarwell_bench [--rows=N] [--people=N] [benchmark flags]
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 #include <QApplication>
 #include <QDir>

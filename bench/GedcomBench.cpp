@@ -3,9 +3,9 @@
 //
 //   tarwell_bench --benchmark_filter=Gedcom [--people=N]
 
-#include "DatabaseFolder.h"
-#include "GedcomImport.h"
-#include "GedcomReader.h"
+#include "core/DatabaseFolder.h"
+#include "gedcom/GedcomImport.h"
+#include "gedcom/GedcomReader.h"
 
 #include <QByteArray>
 #include <QFileInfo>

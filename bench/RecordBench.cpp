@@ -3,11 +3,11 @@
 //
 //   tarwell_bench --benchmark_filter=Record [--people=N]
 
-#include "DatabaseFolder.h"
-#include "RecordLinks.h"
-#include "RecordRules.h"
-#include "Schema.h"
-#include "TreeGenerator.h"
+#include "core/DatabaseFolder.h"
+#include "core/RecordLinks.h"
+#include "core/RecordRules.h"
+#include "core/Schema.h"
+#include "core/TreeGenerator.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,7 +78,7 @@ BENCHMARK(RecordRebuildPeople)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecordRebuildFamilies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecordNextCodeWithReuse)->Unit(benchmark::kMicrosecond);
 
-#include "PickerQueries.h"
+#include "core/PickerQueries.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 //
 //   tarwell_bench --benchmark_filter=Tree [--people=N]
 
-#include "DatabaseFolder.h"
-#include "RecordRules.h"
-#include "TreeGenerator.h"
-#include "TreeModel.h"
+#include "core/DatabaseFolder.h"
+#include "core/RecordRules.h"
+#include "core/TreeGenerator.h"
+#include "tree/TreeModel.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -80,7 +80,7 @@ void TreeBuildModel(benchmark::State& state)
 
 BENCHMARK(TreeBuildModel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-#include "TTreeArea.h"
+#include "tree/ui/TTreeArea.h"
 
 #include <QImage>
 #include <QPainter>
@@ -132,8 +132,8 @@ void TreeRepaint(benchmark::State& state)
 // 100 % (argument 100), and zoomed out until the whole chart is in view (0).
 BENCHMARK(TreeRepaint)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
 
-#include "FamilyGraph.h"
-#include "TreeSelection.h"
+#include "tree/FamilyGraph.h"
+#include "tree/TreeSelection.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
-#include "Arguments.h"
-#include "CliCommands.h"
-#include "Cursor.h"
-#include "DatabaseCheck.h"
-#include "DatabaseFolder.h"
-#include "Schema.h"
-#include "TerminalProgress.h"
-#include "TreeGenerator.h"
+#include "cli/Arguments.h"
+#include "cli/CliCommands.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseFolder.h"
+#include "core/Schema.h"
+#include "cli/TerminalProgress.h"
+#include "core/TreeGenerator.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "Arguments.h"
-#include "CliCommands.h"
-#include "GenDate.h"
-#include "Phonetics.h"
+#include "cli/Arguments.h"
+#include "cli/CliCommands.h"
+#include "core/GenDate.h"
+#include "core/Phonetics.h"
 
 namespace tw::cli {
 

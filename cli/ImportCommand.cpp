@@ -1,9 +1,9 @@
-#include "Arguments.h"
-#include "CliCommands.h"
-#include "DatabaseFolder.h"
-#include "DatabaseSettings.h"
-#include "GedcomImport.h"
-#include "TerminalProgress.h"
+#include "cli/Arguments.h"
+#include "cli/CliCommands.h"
+#include "core/DatabaseFolder.h"
+#include "settings/DatabaseSettings.h"
+#include "gedcom/GedcomImport.h"
+#include "cli/TerminalProgress.h"
 
 #include <QDir>
 #include <QFileInfo>

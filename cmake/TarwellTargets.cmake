@@ -1,12 +1,20 @@
-# Helpers that keep every target's include path its own: a library exposes
-# only the root of its own sources, so a logic library that has not linked
-# a Qt module cannot include its headers.
+# Helpers that keep every target's include path its own. Includes carry
+# their folder ("settings/Preferences.h"), and a library exposes only its own
+# folder under that name: a link in the build tree points
+# include/<target>/<folder> at the sources. So a target sees the headers of
+# the targets it links and no others, and a logic library that has not
+# linked a Qt module cannot include its headers.
 
 # tarwell_library(<target> SOURCES ... PUBLIC_LINK ... PRIVATE_LINK ...)
 function(tarwell_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(include_root ${CMAKE_BINARY_DIR}/include/${name})
+    get_filename_component(parent ${include_root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${include_root})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
 

@@ -1,7 +1,7 @@
-#include "DatabaseCheck.h"
+#include "core/DatabaseCheck.h"
 
-#include "Maintenance.h"
-#include "Schema.h"
+#include "core/db/Maintenance.h"
+#include "core/Schema.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QString>

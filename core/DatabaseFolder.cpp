@@ -1,9 +1,9 @@
-#include "DatabaseFolder.h"
+#include "core/DatabaseFolder.h"
 
-#include "Cursor.h"
-#include "FolderFiles.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/db/FolderFiles.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>

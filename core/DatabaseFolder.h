@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "TableDef.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/db/TableDef.h"
 
 #include <QList>
 #include <QString>
@@ -33,13 +33,13 @@ struct CreateTablesOptions {
 // missing), in the standard order, in one transaction: on failure nothing
 // is left of them. The folder itself (and its "Pictures" folder) is the
 // caller's to make.
-db::Status createDatabaseTables(const QString& folder, const CreateTablesOptions& options = {});
+Status createDatabaseTables(const QString& folder, const CreateTablesOptions& options = {});
 
 // Opens a database folder and checks that all thirteen tables are there.
 // Errors: "Database does not exist." (no folder); "Part of the database is
 // missing. The X table does not exist."; read-only and damaged files; the
 // engine's own text otherwise.
-db::Result<std::unique_ptr<db::Database>>
+Result<std::unique_ptr<db::Database>>
 openDatabaseFolder(const QString& folder, db::Database::Access access = db::Database::Access::ReadWrite);
 
 }  // namespace tw

@@ -1,9 +1,9 @@
-#include "DateFields.h"
+#include "core/DateFields.h"
 
-#include "Progress.h"
-#include "Schema.h"
-#include "StoredDate.h"
-#include "Transaction.h"
+#include "base/Progress.h"
+#include "core/Schema.h"
+#include "core/StoredDate.h"
+#include "core/db/Transaction.h"
 
 namespace tw {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Cursor.h"
-#include "Database.h"
-#include "DbResult.h"
-#include "GenDate.h"
+#include "core/db/Cursor.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/GenDate.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "FormTables.h"
+#include "core/FormTables.h"
 
 namespace tw {
 
@@ -7,14 +7,14 @@ void FormTables::declare(const QString& key, const QString& table, OpenAtStart o
     m_entries[key] = Entry{table, open, nullptr};
 }
 
-db::Status FormTables::bind(db::Database& db, bool open)
+Status FormTables::bind(db::Database& db, bool open)
 {
     close();
     for (auto& [key, entry] : m_entries) {
         entry.cursor = std::make_unique<db::Cursor>(db, entry.table);
         if (open && entry.open == OpenAtStart::Yes)
-            if (db::Status s = entry.cursor->open(); !s)
-                return db::makeError(s.error().code, QStringLiteral("Database error\n") + s.message(), entry.table);
+            if (Status s = entry.cursor->open(); !s)
+                return makeError(s.error().code, QStringLiteral("Database error\n") + s.message(), entry.table);
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cursor.h"
-#include "DbResult.h"
+#include "core/db/Cursor.h"
+#include "base/Result.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ public:
     // Makes every declared cursor on the database; with `open` also opens
     // those declared OpenAtStart::Yes. On an engine error the text is
     // "Database error" + line break + the engine's text.
-    db::Status bind(db::Database& db, bool open);
+    Status bind(db::Database& db, bool open);
     void close();
     db::Cursor* cursor(const QString& key) const;  // null before bind()
 

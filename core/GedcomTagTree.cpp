@@ -1,4 +1,4 @@
-#include "GedcomTagTree.h"
+#include "core/GedcomTagTree.h"
 
 #include <functional>
 

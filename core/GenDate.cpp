@@ -1,4 +1,4 @@
-#include "GenDate.h"
+#include "core/GenDate.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "PickerList.h"
+#include "core/PickerList.h"
 
-#include "Query.h"
+#include "core/db/Query.h"
 
 #include <algorithm>
 

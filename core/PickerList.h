@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "DbValue.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/db/DbValue.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "PickerQueries.h"
+#include "core/PickerQueries.h"
 
 namespace tw {
 

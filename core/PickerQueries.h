@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickerList.h"
+#include "core/PickerList.h"
 
 namespace tw {
 

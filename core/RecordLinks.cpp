@@ -1,12 +1,12 @@
-#include "RecordLinks.h"
+#include "core/RecordLinks.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Phonetics.h"
-#include "Progress.h"
-#include "Query.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/Phonetics.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "RecordRules.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/RecordRules.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "RecordRules.h"
+#include "core/RecordRules.h"
 
-#include "DateFields.h"
-#include "Phonetics.h"
-#include "Query.h"
-#include "Schema.h"
+#include "core/DateFields.h"
+#include "core/Phonetics.h"
+#include "core/db/Query.h"
+#include "core/Schema.h"
 
 namespace tw {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Cursor.h"
-#include "Database.h"
-#include "DbResult.h"
-#include "GenDate.h"
-#include "ReportPhrases.h"
+#include "core/db/Cursor.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/GenDate.h"
+#include "settings/ReportPhrases.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "StoredDate.h"
+#include "core/StoredDate.h"
 
-#include "CodePages.h"
+#include "base/CodePages.h"
 
 #include <QtEndian>
 

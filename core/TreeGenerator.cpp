@@ -1,13 +1,13 @@
-#include "TreeGenerator.h"
+#include "core/TreeGenerator.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Phonetics.h"
-#include "Progress.h"
-#include "Query.h"
-#include "RecordLinks.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/Phonetics.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 #include <algorithm>
 #include <deque>

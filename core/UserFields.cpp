@@ -1,11 +1,11 @@
-#include "UserFields.h"
+#include "core/UserFields.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Query.h"
-#include "Restructure.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/db/Query.h"
+#include "core/db/Restructure.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 namespace tw {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "GenDate.h"
-#include "TableDef.h"
-#include "UserPrompts.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/GenDate.h"
+#include "core/db/TableDef.h"
+#include "core/UserPrompts.h"
 
 #include <QChar>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "DatabaseSession.h"
+#include "database/DatabaseSession.h"
 
-#include "AppPaths.h"
-#include "DatabaseFolder.h"
-#include "FolderFiles.h"
-#include "Preferences.h"
-#include "Schema.h"
-#include "UserPrompts.h"
+#include "settings/AppPaths.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/FolderFiles.h"
+#include "settings/Preferences.h"
+#include "core/Schema.h"
+#include "core/UserPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>

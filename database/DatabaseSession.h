@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Database.h"
-#include "DatabaseChooser.h"
-#include "DatabaseSettings.h"
-#include "DatabaseUpgrade.h"
-#include "DbResult.h"
+#include "core/db/Database.h"
+#include "database/DatabaseChooser.h"
+#include "settings/DatabaseSettings.h"
+#include "database/DatabaseUpgrade.h"
+#include "base/Result.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
-#include "DatabaseUpgrade.h"
+#include "database/DatabaseUpgrade.h"
 
-#include "Cursor.h"
-#include "Database.h"
-#include "DatabaseFolder.h"
-#include "DateFields.h"
-#include "Phonetics.h"
-#include "Progress.h"
-#include "Query.h"
-#include "Restructure.h"
-#include "Schema.h"
-#include "Transaction.h"
-#include "UserPrompts.h"
+#include "core/db/Cursor.h"
+#include "core/db/Database.h"
+#include "core/DatabaseFolder.h"
+#include "core/DateFields.h"
+#include "core/Phonetics.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
+#include "core/db/Restructure.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
+#include "core/UserPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>

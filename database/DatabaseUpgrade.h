@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbResult.h"
-#include "GenDate.h"
+#include "base/Result.h"
+#include "core/GenDate.h"
 
 #include <QString>
 

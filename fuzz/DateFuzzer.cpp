@@ -6,8 +6,8 @@
 // Input layout: byte 0 = mode and format, byte 1 = separator, byte 2 =
 // flags, the rest = the date text as UTF-8 (or the stored bytes).
 
-#include "GenDate.h"
-#include "StoredDate.h"
+#include "core/GenDate.h"
+#include "core/StoredDate.h"
 
 #include <cstddef>
 #include <cstdint>

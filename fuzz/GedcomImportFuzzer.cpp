@@ -2,9 +2,9 @@
 // grammar walk, the dispatcher, the passes and the placing of families
 // must end and never crash, whatever the file says.
 
-#include "DatabaseFolder.h"
-#include "GedcomImport.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "gedcom/GedcomImport.h"
+#include "core/db/Query.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

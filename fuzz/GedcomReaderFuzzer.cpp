@@ -1,7 +1,7 @@
 // Any bytes as a GEDCOM file: the reader must end, stay within bounds and
 // never crash, whatever the encoding marks, line ends or character sets.
 
-#include "GedcomReader.h"
+#include "gedcom/GedcomReader.h"
 
 #include <QByteArray>
 

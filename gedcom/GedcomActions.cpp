@@ -1,12 +1,12 @@
 // The action table of the import: what each GEDCOM line does to the record
 // being read (fields, dates, names, citations and the header's details).
 
-#include "DateFields.h"
-#include "GedcomDates.h"
-#include "GedcomDispatcher.h"
-#include "GedcomTagTree.h"
-#include "Phonetics.h"
-#include "Query.h"
+#include "core/DateFields.h"
+#include "gedcom/GedcomDates.h"
+#include "gedcom/GedcomDispatcher.h"
+#include "core/GedcomTagTree.h"
+#include "core/Phonetics.h"
+#include "core/db/Query.h"
 
 namespace tw {
 

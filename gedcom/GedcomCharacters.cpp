@@ -1,6 +1,6 @@
-#include "GedcomCharacters.h"
+#include "gedcom/GedcomCharacters.h"
 
-#include "CodePages.h"
+#include "base/CodePages.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "GedcomCrossReferences.h"
+#include "gedcom/GedcomCrossReferences.h"
 
-#include "Cursor.h"
-#include "Progress.h"
-#include "Query.h"
-#include "Schema.h"
+#include "core/db/Cursor.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
+#include "core/Schema.h"
 
 #include <optional>
 

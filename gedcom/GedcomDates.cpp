@@ -1,4 +1,4 @@
-#include "GedcomDates.h"
+#include "gedcom/GedcomDates.h"
 
 #include <QRegularExpression>
 

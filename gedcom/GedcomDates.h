@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenDate.h"
+#include "core/GenDate.h"
 
 #include <QString>
 

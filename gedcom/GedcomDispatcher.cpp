@@ -1,8 +1,8 @@
-#include "GedcomDispatcher.h"
+#include "gedcom/GedcomDispatcher.h"
 
-#include "Query.h"
-#include "Schema.h"
-#include "UserFields.h"
+#include "core/db/Query.h"
+#include "core/Schema.h"
+#include "core/UserFields.h"
 
 namespace tw {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Cursor.h"
-#include "Database.h"
-#include "GedcomImport.h"
-#include "GedcomImportTables.h"
-#include "GedcomLog.h"
-#include "GedcomReader.h"
-#include "GedcomValues.h"
-#include "Progress.h"
-#include "Query.h"
+#include "core/db/Cursor.h"
+#include "core/db/Database.h"
+#include "gedcom/GedcomImport.h"
+#include "gedcom/GedcomImportTables.h"
+#include "gedcom/GedcomLog.h"
+#include "gedcom/GedcomReader.h"
+#include "gedcom/GedcomValues.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
 
 #include <QHash>
 #include <QSet>

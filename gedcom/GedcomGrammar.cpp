@@ -1,4 +1,4 @@
-#include "GedcomGrammar.h"
+#include "gedcom/GedcomGrammar.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbResult.h"
-#include "GedcomReader.h"
+#include "base/Result.h"
+#include "gedcom/GedcomReader.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "GedcomCharacters.h"
-#include "GedcomGrammar.h"
-#include "GedcomReader.h"
-#include "RecordRules.h"
-#include "TreeCoordinates.h"
-#include "TreeModel.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "gedcom/GedcomCharacters.h"
+#include "gedcom/GedcomGrammar.h"
+#include "gedcom/GedcomReader.h"
+#include "core/RecordRules.h"
+#include "tree/TreeCoordinates.h"
+#include "tree/TreeModel.h"
 
 #include <QPair>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "GedcomImportTables.h"
+#include "gedcom/GedcomImportTables.h"
 
-#include "RecordRules.h"
+#include "core/RecordRules.h"
 
 namespace tw {
 

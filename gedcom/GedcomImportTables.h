@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "TableDef.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/db/TableDef.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "GedcomLog.h"
+#include "gedcom/GedcomLog.h"
 
 namespace tw {
 

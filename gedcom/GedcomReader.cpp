@@ -1,4 +1,4 @@
-#include "GedcomReader.h"
+#include "gedcom/GedcomReader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbResult.h"
-#include "GedcomCharacters.h"
+#include "base/Result.h"
+#include "gedcom/GedcomCharacters.h"
 
 #include <QFile>
 #include <QString>

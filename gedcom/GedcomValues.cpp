@@ -1,6 +1,6 @@
-#include "GedcomValues.h"
+#include "gedcom/GedcomValues.h"
 
-#include "TreeCoordinates.h"
+#include "tree/TreeCoordinates.h"
 
 namespace tw {
 

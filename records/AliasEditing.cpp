@@ -1,11 +1,11 @@
-#include "AliasEditing.h"
+#include "records/AliasEditing.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Phonetics.h"
-#include "Query.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/Phonetics.h"
+#include "core/db/Query.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "RecordEditing.h"
+#include "core/db/Database.h"
+#include "records/RecordEditing.h"
 
 namespace tw {
 

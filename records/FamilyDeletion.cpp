@@ -1,7 +1,7 @@
-#include "FamilyDeletion.h"
+#include "records/FamilyDeletion.h"
 
-#include "RecordEditing.h"
-#include "RecordLinks.h"
+#include "records/RecordEditing.h"
+#include "core/RecordLinks.h"
 
 namespace tw {
 

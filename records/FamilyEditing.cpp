@@ -1,12 +1,12 @@
-#include "FamilyEditing.h"
+#include "records/FamilyEditing.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Query.h"
-#include "RecordLinks.h"
-#include "Schema.h"
-#include "Transaction.h"
-#include "TreeCoordinates.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
+#include "tree/TreeCoordinates.h"
 
 namespace tw {
 

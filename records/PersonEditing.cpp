@@ -1,11 +1,11 @@
-#include "PersonEditing.h"
+#include "records/PersonEditing.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Query.h"
-#include "RecordLinks.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "core/Schema.h"
+#include "core/db/Transaction.h"
 
 #include <QSet>
 

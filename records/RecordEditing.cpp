@@ -1,9 +1,9 @@
-#include "RecordEditing.h"
+#include "records/RecordEditing.h"
 
-#include "Cursor.h"
-#include "DateFields.h"
-#include "Query.h"
-#include "UserFields.h"
+#include "core/db/Cursor.h"
+#include "core/DateFields.h"
+#include "core/db/Query.h"
+#include "core/UserFields.h"
 
 namespace tw {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DbResult.h"
-#include "DbValue.h"
-#include "GenDate.h"
-#include "RecordRules.h"
+#include "base/Result.h"
+#include "core/db/DbValue.h"
+#include "core/GenDate.h"
+#include "core/RecordRules.h"
 
 #include <QList>
 #include <QString>

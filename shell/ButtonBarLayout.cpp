@@ -1,4 +1,4 @@
-#include "ButtonBarLayout.h"
+#include "shell/ButtonBarLayout.h"
 
 #include <algorithm>
 

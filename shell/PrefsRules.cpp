@@ -1,7 +1,7 @@
-#include "PrefsRules.h"
+#include "shell/PrefsRules.h"
 
-#include "DateConfigSettings.h"
-#include "IniFile.h"
+#include "core/DateConfigSettings.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,10 +4,10 @@
 // the web alphabet, the pictures folder, the checks made on OK, what a
 // change means for the rest of the program and the questions that follow.
 
-#include "GenDate.h"
-#include "Preferences.h"
-#include "RegionalSettings.h"
-#include "UserPrompts.h"
+#include "core/GenDate.h"
+#include "settings/Preferences.h"
+#include "settings/RegionalSettings.h"
+#include "core/UserPrompts.h"
 
 #include <QList>
 #include <QString>

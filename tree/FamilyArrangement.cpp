@@ -1,8 +1,8 @@
-#include "FamilyArrangement.h"
+#include "tree/FamilyArrangement.h"
 
-#include "FamilyPlacement.h"
-#include "Progress.h"
-#include "Query.h"
+#include "tree/FamilyPlacement.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "TreeCoordinates.h"
-#include "TreeModel.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "tree/TreeCoordinates.h"
+#include "tree/TreeModel.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "FamilyGraph.h"
+#include "tree/FamilyGraph.h"
 
-#include "Query.h"
+#include "core/db/Query.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
-#include "FamilyPlacement.h"
+#include "tree/FamilyPlacement.h"
 
-#include "Query.h"
-#include "RecordRules.h"
-#include "Transaction.h"
+#include "core/db/Query.h"
+#include "core/RecordRules.h"
+#include "core/db/Transaction.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "TreeCoordinates.h"
-#include "TreeModel.h"
+#include "core/db/Database.h"
+#include "tree/TreeCoordinates.h"
+#include "tree/TreeModel.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "TreeChangeTracker.h"
+#include "tree/TreeChangeTracker.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordLinks.h"
-#include "TreeModel.h"
+#include "core/RecordLinks.h"
+#include "tree/TreeModel.h"
 
 #include <utility>
 

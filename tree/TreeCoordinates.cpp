@@ -1,4 +1,4 @@
-#include "TreeCoordinates.h"
+#include "tree/TreeCoordinates.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "TreeModel.h"
+#include "tree/TreeModel.h"
 
-#include "Progress.h"
-#include "Query.h"
+#include "base/Progress.h"
+#include "core/db/Query.h"
 
 #include <algorithm>
 

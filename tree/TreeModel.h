@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Database.h"
-#include "DbResult.h"
-#include "DbValue.h"
-#include "IniFile.h"
-#include "ReportPhrases.h"
-#include "TreeCoordinates.h"
+#include "core/db/Database.h"
+#include "base/Result.h"
+#include "core/db/DbValue.h"
+#include "settings/IniFile.h"
+#include "settings/ReportPhrases.h"
+#include "tree/TreeCoordinates.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TreeSelection.h"
+#include "tree/TreeSelection.h"
 
 namespace tw {
 

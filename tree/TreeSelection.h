@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TreeModel.h"
+#include "tree/TreeModel.h"
 
 #include <QList>
 #include <QSet>

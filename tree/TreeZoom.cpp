@@ -1,6 +1,6 @@
-#include "TreeZoom.h"
+#include "tree/TreeZoom.h"
 
-#include "TreeCoordinates.h"
+#include "tree/TreeCoordinates.h"
 
 namespace tw {
 

@@ -1,10 +1,10 @@
-#include "Cursor.h"
+#include "core/db/Cursor.h"
 
-#include "Database.h"
-#include "FieldValue.h"
-#include "Statement.h"
-#include "TableSql.h"
-#include "Transaction.h"
+#include "core/db/Database.h"
+#include "core/db/FieldValue.h"
+#include "core/db/Statement.h"
+#include "core/db/TableSql.h"
+#include "core/db/Transaction.h"
 
 #include <cmath>
 #include <deque>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DbResult.h"
-#include "DbValue.h"
-#include "TableDef.h"
+#include "base/Result.h"
+#include "core/db/DbValue.h"
+#include "core/db/TableDef.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "Database.h"
+#include "core/db/Database.h"
 
-#include "Cursor.h"
-#include "FieldValue.h"
-#include "FolderFiles.h"
-#include "Statement.h"
-#include "TableSql.h"
-#include "Transaction.h"
-#include "UnicodeText.h"
+#include "core/db/Cursor.h"
+#include "core/db/FieldValue.h"
+#include "core/db/FolderFiles.h"
+#include "core/db/Statement.h"
+#include "core/db/TableSql.h"
+#include "core/db/Transaction.h"
+#include "core/db/UnicodeText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbResult.h"
-#include "TableDef.h"
+#include "base/Result.h"
+#include "core/db/TableDef.h"
 
 #include <QHash>
 #include <QString>

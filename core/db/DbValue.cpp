@@ -1,4 +1,4 @@
-#include "DbValue.h"
+#include "core/db/DbValue.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "FieldValue.h"
+#include "core/db/FieldValue.h"
 
 #include <sqlite3.h>
 

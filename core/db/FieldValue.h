@@ -2,8 +2,8 @@
 // Internal to the engine: the one rule for what a field of a given type
 // stores, used when a record is written and when a table is restructured.
 
-#include "DbValue.h"
-#include "TableDef.h"
+#include "core/db/DbValue.h"
+#include "core/db/TableDef.h"
 
 #include <QString>
 

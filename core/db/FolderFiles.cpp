@@ -1,4 +1,4 @@
-#include "FolderFiles.h"
+#include "core/db/FolderFiles.h"
 
 #include <QDir>
 #include <QFile>

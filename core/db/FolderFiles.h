@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbResult.h"
+#include "base/Result.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "Maintenance.h"
+#include "core/db/Maintenance.h"
 
-#include "Database.h"
-#include "Statement.h"
-#include "TableSql.h"
-#include "Transaction.h"
+#include "core/db/Database.h"
+#include "core/db/Statement.h"
+#include "core/db/TableSql.h"
+#include "core/db/Transaction.h"
 
 namespace tw::db {
 

@@ -1,7 +1,7 @@
-#include "Query.h"
+#include "core/db/Query.h"
 
-#include "Database.h"
-#include "Statement.h"
+#include "core/db/Database.h"
+#include "core/db/Statement.h"
 
 namespace tw::db {
 

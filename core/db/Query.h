@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbResult.h"
-#include "DbValue.h"
+#include "base/Result.h"
+#include "core/db/DbValue.h"
 
 #include <QString>
 #include <QStringList>

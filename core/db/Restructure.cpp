@@ -1,11 +1,11 @@
-#include "Restructure.h"
+#include "core/db/Restructure.h"
 
-#include "Database.h"
-#include "FolderFiles.h"
-#include "Progress.h"
-#include "Statement.h"
-#include "TableSql.h"
-#include "Transaction.h"
+#include "core/db/Database.h"
+#include "core/db/FolderFiles.h"
+#include "base/Progress.h"
+#include "core/db/Statement.h"
+#include "core/db/TableSql.h"
+#include "core/db/Transaction.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "Statement.h"
+#include "core/db/Statement.h"
 
-#include "Database.h"
+#include "core/db/Database.h"
 
 namespace tw::db {
 

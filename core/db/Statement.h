@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the engine: the only header besides the .cpp files that sees sqlite3.h.
 
-#include "DbResult.h"
-#include "DbValue.h"
+#include "base/Result.h"
+#include "core/db/DbValue.h"
 
 #include <QByteArray>
 #include <QHash>

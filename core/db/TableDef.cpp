@@ -1,4 +1,4 @@
-#include "TableDef.h"
+#include "core/db/TableDef.h"
 
 namespace tw::db {
 

@@ -1,7 +1,7 @@
-#include "TableSql.h"
+#include "core/db/TableSql.h"
 
-#include "Database.h"
-#include "UnicodeText.h"
+#include "core/db/Database.h"
+#include "core/db/UnicodeText.h"
 
 #include <QRegularExpression>
 #include <QSet>

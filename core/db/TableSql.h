@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the engine: how table definitions become SQL and back.
 
-#include "DbResult.h"
-#include "TableDef.h"
+#include "base/Result.h"
+#include "core/db/TableDef.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "Transaction.h"
+#include "core/db/Transaction.h"
 
-#include "Database.h"
+#include "core/db/Database.h"
 
 #include <sqlite3.h>
 

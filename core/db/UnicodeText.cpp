@@ -1,4 +1,4 @@
-#include "UnicodeText.h"
+#include "core/db/UnicodeText.h"
 
 #include <sqlite3.h>
 #include <unicode/ucasemap.h>

@@ -1,6 +1,6 @@
-#include "TPhoneticsForm.h"
+#include "core/ui/TPhoneticsForm.h"
 
-#include "Phonetics.h"
+#include "core/Phonetics.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "TQueryWithSquashForm.h"
+#include "core/ui/TQueryWithSquashForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "TReUseForm.h"
+#include "core/ui/TReUseForm.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

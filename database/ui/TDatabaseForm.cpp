@@ -1,6 +1,6 @@
-#include "TDatabaseForm.h"
+#include "database/ui/TDatabaseForm.h"
 
-#include "TSelectFolderForm.h"
+#include "database/ui/TSelectFolderForm.h"
 
 #include <QDir>
 #include <QFileInfo>

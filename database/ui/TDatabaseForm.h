@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseChooser.h"
+#include "database/DatabaseChooser.h"
 
 #include <QDialog>
 

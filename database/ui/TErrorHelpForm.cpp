@@ -1,4 +1,4 @@
-#include "TErrorHelpForm.h"
+#include "database/ui/TErrorHelpForm.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "TSelectFolderForm.h"
+#include "database/ui/TSelectFolderForm.h"
 
-#include "DatabaseChooser.h"
+#include "database/DatabaseChooser.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "TGedcomImportForm.h"
+#include "gedcom/ui/TGedcomImportForm.h"
 
-#include "NamedButton.h"
+#include "widgets/ui/NamedButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

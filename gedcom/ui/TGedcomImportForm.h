@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GedcomImport.h"
+#include "gedcom/GedcomImport.h"
 
 #include <QDialog>
 

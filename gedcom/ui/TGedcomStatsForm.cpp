@@ -1,6 +1,6 @@
-#include "TGedcomStatsForm.h"
+#include "gedcom/ui/TGedcomStatsForm.h"
 
-#include "NamedButton.h"
+#include "widgets/ui/NamedButton.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

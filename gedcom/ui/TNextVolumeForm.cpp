@@ -1,6 +1,6 @@
-#include "TNextVolumeForm.h"
+#include "gedcom/ui/TNextVolumeForm.h"
 
-#include "NamedButton.h"
+#include "widgets/ui/NamedButton.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "FamilyEditing.h"
-#include "PersonEditing.h"
-#include "RecordEditing.h"
+#include "core/db/Database.h"
+#include "records/FamilyEditing.h"
+#include "records/PersonEditing.h"
+#include "records/RecordEditing.h"
 
 #include <QColor>
 #include <QPoint>

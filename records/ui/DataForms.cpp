@@ -1,7 +1,7 @@
-#include "DataForms.h"
+#include "records/ui/DataForms.h"
 
-#include "TFamilyForm.h"
-#include "TPersonForm.h"
+#include "records/ui/TFamilyForm.h"
+#include "records/ui/TPersonForm.h"
 
 #include <QScreen>
 #include <QStyle>

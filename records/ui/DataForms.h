@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataFormContext.h"
+#include "records/ui/DataFormContext.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "FormHelpers.h"
+#include "records/ui/FormHelpers.h"
 
-#include "Preferences.h"
-#include "TQueryWithSquashForm.h"
+#include "settings/Preferences.h"
+#include "core/ui/TQueryWithSquashForm.h"
 
 #include <QLineEdit>
 #include <QPalette>

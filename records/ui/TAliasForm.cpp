@@ -1,7 +1,7 @@
-#include "TAliasForm.h"
+#include "records/ui/TAliasForm.h"
 
-#include "FormHelpers.h"
-#include "UserPrompts.h"
+#include "records/ui/FormHelpers.h"
+#include "core/UserPrompts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AliasEditing.h"
-#include "DataFormContext.h"
+#include "records/AliasEditing.h"
+#include "records/ui/DataFormContext.h"
 
 #include <QDialog>
 

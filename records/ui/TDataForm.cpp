@@ -1,9 +1,9 @@
-#include "TDataForm.h"
+#include "records/ui/TDataForm.h"
 
-#include "FormHelpers.h"
-#include "Preferences.h"
-#include "TPickListForm.h"
-#include "UserPrompts.h"
+#include "records/ui/FormHelpers.h"
+#include "settings/Preferences.h"
+#include "records/ui/TPickListForm.h"
+#include "core/UserPrompts.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "TDelFamForm.h"
+#include "records/ui/TDelFamForm.h"
 
-#include "NamedButton.h"
+#include "widgets/ui/NamedButton.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
-#include "TFamilyForm.h"
+#include "records/ui/TFamilyForm.h"
 
-#include "FamilyDeletion.h"
-#include "FormHelpers.h"
-#include "Preferences.h"
-#include "Query.h"
-#include "RecordLinks.h"
-#include "TDelFamForm.h"
-#include "TRecordPickers.h"
-#include "UserPrompts.h"
+#include "records/FamilyDeletion.h"
+#include "records/ui/FormHelpers.h"
+#include "settings/Preferences.h"
+#include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "records/ui/TDelFamForm.h"
+#include "records/ui/TRecordPickers.h"
+#include "core/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

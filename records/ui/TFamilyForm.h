@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FamilyEditing.h"
-#include "TDataForm.h"
+#include "records/FamilyEditing.h"
+#include "records/ui/TDataForm.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,13 +1,13 @@
-#include "TPersonForm.h"
+#include "records/ui/TPersonForm.h"
 
-#include "FormHelpers.h"
-#include "Preferences.h"
-#include "Query.h"
-#include "RecordLinks.h"
-#include "TAliasForm.h"
-#include "TPickListForm.h"
-#include "TRecordPickers.h"
-#include "UserPrompts.h"
+#include "records/ui/FormHelpers.h"
+#include "settings/Preferences.h"
+#include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "records/ui/TAliasForm.h"
+#include "records/ui/TPickListForm.h"
+#include "records/ui/TRecordPickers.h"
+#include "core/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PersonEditing.h"
-#include "PickLists.h"
-#include "TDataForm.h"
+#include "records/PersonEditing.h"
+#include "settings/PickLists.h"
+#include "records/ui/TDataForm.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
-#include "TPickListForm.h"
+#include "records/ui/TPickListForm.h"
 
-#include "Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QApplication>
 #include <QCollator>

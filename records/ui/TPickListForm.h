@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickLists.h"
+#include "settings/PickLists.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "TRecordPickerForm.h"
+#include "records/ui/TRecordPickerForm.h"
 
-#include "NamedButton.h"
-#include "Preferences.h"
-#include "UserPrompts.h"
+#include "widgets/ui/NamedButton.h"
+#include "settings/Preferences.h"
+#include "core/UserPrompts.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "PickerList.h"
-#include "SettingKeys.h"
+#include "core/db/Database.h"
+#include "core/PickerList.h"
+#include "settings/SettingKeys.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "TRecordPickers.h"
+#include "records/ui/TRecordPickers.h"
 
-#include "PickerQueries.h"
+#include "core/PickerQueries.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TRecordPickerForm.h"
+#include "records/ui/TRecordPickerForm.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "TTextTooLongForm.h"
+#include "records/ui/TTextTooLongForm.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "TUDFForm.h"
+#include "records/ui/TUDFForm.h"
 
-#include "Schema.h"
-#include "UserPrompts.h"
+#include "core/Schema.h"
+#include "core/UserPrompts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "GedcomTagTree.h"
-#include "GenDate.h"
-#include "UserFields.h"
+#include "core/db/Database.h"
+#include "core/GedcomTagTree.h"
+#include "core/GenDate.h"
+#include "core/UserFields.h"
 
 #include <QDialog>
 

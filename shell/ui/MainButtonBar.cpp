@@ -1,6 +1,6 @@
-#include "MainButtonBar.h"
+#include "shell/ui/MainButtonBar.h"
 
-#include "TCVPanel.h"
+#include "widgets/ui/TCVPanel.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ButtonBarLayout.h"
+#include "shell/ButtonBarLayout.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "ScreenEnvironment.h"
+#include "shell/ui/ScreenEnvironment.h"
 
-#include "AppPaths.h"
+#include "settings/AppPaths.h"
 
 #include <QApplication>
 #include <QLocale>

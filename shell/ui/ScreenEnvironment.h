@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsEnvironment.h"
+#include "settings/SettingsEnvironment.h"
 
 #include <QColor>
 #include <QFont>

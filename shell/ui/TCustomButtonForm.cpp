@@ -1,7 +1,7 @@
-#include "TCustomButtonForm.h"
+#include "shell/ui/TCustomButtonForm.h"
 
-#include "ButtonBarLayout.h"
-#include "MainButtonBar.h"
+#include "shell/ButtonBarLayout.h"
+#include "shell/ui/MainButtonBar.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDialog>
 #include <QListWidget>

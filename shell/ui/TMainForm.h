@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DatabaseSession.h"
-#include "Preferences.h"
-#include "RecordEditing.h"
-#include "RegionalSettings.h"
-#include "TreeModel.h"
-#include "TTreeArea.h"
-#include "WindowPlacement.h"
+#include "database/DatabaseSession.h"
+#include "settings/Preferences.h"
+#include "records/RecordEditing.h"
+#include "settings/RegionalSettings.h"
+#include "tree/TreeModel.h"
+#include "tree/ui/TTreeArea.h"
+#include "settings/WindowPlacement.h"
 
 #include <QMainWindow>
 

@@ -1,14 +1,14 @@
 // The main window's GEDCOM import: the file, the import's windows, and the
 // chart and start family afterwards.
 
-#include "DateConfigSettings.h"
-#include "GedcomImport.h"
-#include "TGedcomImportForm.h"
-#include "TGedcomStatsForm.h"
-#include "TMainForm.h"
-#include "TNextVolumeForm.h"
-#include "TStatusForm.h"
-#include "UserPrompts.h"
+#include "core/DateConfigSettings.h"
+#include "gedcom/GedcomImport.h"
+#include "gedcom/ui/TGedcomImportForm.h"
+#include "gedcom/ui/TGedcomStatsForm.h"
+#include "shell/ui/TMainForm.h"
+#include "gedcom/ui/TNextVolumeForm.h"
+#include "widgets/ui/TStatusForm.h"
+#include "core/UserPrompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

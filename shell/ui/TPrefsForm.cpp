@@ -1,13 +1,13 @@
-#include "TPrefsForm.h"
+#include "shell/ui/TPrefsForm.h"
 
-#include "TTextTooLongForm.h"
+#include "records/ui/TTextTooLongForm.h"
 
-#include "AppPaths.h"
-#include "DateConfigSettings.h"
-#include "IniFile.h"
-#include "ReportPhrases.h"
-#include "ScreenEnvironment.h"
-#include "TSelectFolderForm.h"
+#include "settings/AppPaths.h"
+#include "core/DateConfigSettings.h"
+#include "settings/IniFile.h"
+#include "settings/ReportPhrases.h"
+#include "shell/ui/ScreenEnvironment.h"
+#include "database/ui/TSelectFolderForm.h"
 
 #include <QApplication>
 #include <QButtonGroup>

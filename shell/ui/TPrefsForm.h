@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DatabaseSettings.h"
-#include "Preferences.h"
-#include "PrefsRules.h"
-#include "RegionalSettings.h"
+#include "settings/DatabaseSettings.h"
+#include "settings/Preferences.h"
+#include "shell/PrefsRules.h"
+#include "settings/RegionalSettings.h"
 
 #include <QColor>
 #include <QDialog>

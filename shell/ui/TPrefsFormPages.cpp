@@ -1,8 +1,8 @@
 // The six pages of the Preferences window: controls and layouts only; what
 // they do is in TPrefsForm.cpp.
 
-#include "ReportPhrases.h"
-#include "TPrefsForm.h"
+#include "settings/ReportPhrases.h"
+#include "shell/ui/TPrefsForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

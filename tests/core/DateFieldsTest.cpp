@@ -1,10 +1,10 @@
-#include "DateFields.h"
+#include "core/DateFields.h"
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
-#include "Progress.h"
-#include "Schema.h"
-#include "StoredDate.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
+#include "base/Progress.h"
+#include "core/Schema.h"
+#include "core/StoredDate.h"
 #include "TestSupport.h"
 
 using namespace tw;

@@ -1,7 +1,7 @@
-#include "FormTables.h"
+#include "core/FormTables.h"
 
-#include "DatabaseFolder.h"
-#include "Schema.h"
+#include "core/DatabaseFolder.h"
+#include "core/Schema.h"
 #include "TestSupport.h"
 
 #include <QDir>

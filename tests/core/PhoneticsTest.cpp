@@ -1,4 +1,4 @@
-#include "Phonetics.h"
+#include "core/Phonetics.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "PickerQueries.h"
+#include "core/PickerQueries.h"
 
-#include "DatabaseFolder.h"
+#include "core/DatabaseFolder.h"
 #include "TestSupport.h"
 
 using namespace tw;

@@ -1,11 +1,11 @@
-#include "RecordRules.h"
+#include "core/RecordRules.h"
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
-#include "DateFields.h"
-#include "Query.h"
-#include "RecordLinks.h"
-#include "Schema.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
+#include "core/DateFields.h"
+#include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "core/Schema.h"
 #include "TestSupport.h"
 
 using namespace tw;

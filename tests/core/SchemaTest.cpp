@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "core/Schema.h"
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "UserFields.h"
+#include "core/UserFields.h"
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
-#include "DateFields.h"
-#include "FolderFiles.h"
-#include "GedcomTagTree.h"
-#include "Query.h"
-#include "Schema.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
+#include "core/DateFields.h"
+#include "core/db/FolderFiles.h"
+#include "core/GedcomTagTree.h"
+#include "core/db/Query.h"
+#include "core/Schema.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DatabaseChooser.h"
+#include "database/DatabaseChooser.h"
 
-#include "DatabaseFolder.h"
+#include "core/DatabaseFolder.h"
 #include "TestSupport.h"
 
 #include <QDir>

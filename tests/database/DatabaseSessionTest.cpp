@@ -1,9 +1,9 @@
-#include "DatabaseSession.h"
+#include "database/DatabaseSession.h"
 
-#include "AppPaths.h"
-#include "DatabaseFolder.h"
-#include "Preferences.h"
-#include "Query.h"
+#include "settings/AppPaths.h"
+#include "core/DatabaseFolder.h"
+#include "settings/Preferences.h"
+#include "core/db/Query.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "DatabaseUpgrade.h"
+#include "database/DatabaseUpgrade.h"
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
-#include "FolderFiles.h"
-#include "Query.h"
-#include "Restructure.h"
-#include "Schema.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/FolderFiles.h"
+#include "core/db/Query.h"
+#include "core/db/Restructure.h"
+#include "core/Schema.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 

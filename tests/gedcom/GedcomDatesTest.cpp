@@ -1,4 +1,4 @@
-#include "GedcomDates.h"
+#include "gedcom/GedcomDates.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,8 @@ TEST(GedcomDates, ReadWithGedcomMonthsWhateverTheUsersLanguage)
 
 }  // namespace
 
-#include "GedcomValues.h"
-#include "TreeCoordinates.h"
+#include "gedcom/GedcomValues.h"
+#include "tree/TreeCoordinates.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "GedcomImportTables.h"
+#include "gedcom/GedcomImportTables.h"
 
-#include "DatabaseFolder.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "GedcomImport.h"
+#include "gedcom/GedcomImport.h"
 
-#include "DatabaseFolder.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
 #include "TestSupport.h"
 
 #include <QDir>

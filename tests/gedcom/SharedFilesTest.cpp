@@ -2,7 +2,7 @@
 // read line by line: every record and continuation line comes through,
 // whatever the encoding and line ends. Skipped when the folder is absent.
 
-#include "GedcomReader.h"
+#include "gedcom/GedcomReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +80,7 @@ TEST(SharedGedcomFiles, EveryRecordAndContinuationLineIsRead)
 
 }  // namespace
 
-#include "GedcomGrammar.h"
+#include "gedcom/GedcomGrammar.h"
 
 #include <QMap>
 
@@ -135,9 +135,9 @@ TEST(SharedGedcomFiles, TheShippedGrammarPlacesTheStandardTags)
 
 }  // namespace
 
-#include "DatabaseFolder.h"
-#include "GedcomImport.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "gedcom/GedcomImport.h"
+#include "core/db/Query.h"
 #include "TestSupport.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "AliasEditing.h"
-#include "FamilyEditing.h"
-#include "PersonEditing.h"
+#include "records/AliasEditing.h"
+#include "records/FamilyEditing.h"
+#include "records/PersonEditing.h"
 
-#include "DatabaseFolder.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
 #include "TestSupport.h"
-#include "TreeCoordinates.h"
+#include "tree/TreeCoordinates.h"
 
 using namespace tw;
 using tw::test::TempFolder;
@@ -183,7 +183,7 @@ TEST_F(RecordEditingTest, ParentsMustHaveTheRightSexAndAliasesNeedAName)
 
 }  // namespace
 
-#include "FamilyDeletion.h"
+#include "records/FamilyDeletion.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "FamilyGraph.h"
-#include "FamilyPlacement.h"
-#include "TreeSelection.h"
+#include "tree/FamilyGraph.h"
+#include "tree/FamilyPlacement.h"
+#include "tree/TreeSelection.h"
 
-#include "DatabaseFolder.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
 #include "TestSupport.h"
 
 using namespace tw;
@@ -112,7 +112,7 @@ TEST_F(FamilySelectionTest, MovingSelectedRectanglesAndTheirLines)
 
 }  // namespace
 
-#include "FamilyArrangement.h"
+#include "tree/FamilyArrangement.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "TreeModel.h"
+#include "tree/TreeModel.h"
 
-#include "TreeChangeTracker.h"
+#include "tree/TreeChangeTracker.h"
 
-#include "Cursor.h"
-#include "DatabaseFolder.h"
-#include "Query.h"
-#include "RecordRules.h"
-#include "Schema.h"
+#include "core/db/Cursor.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
+#include "core/RecordRules.h"
+#include "core/Schema.h"
 #include "TestSupport.h"
 
 using namespace tw;

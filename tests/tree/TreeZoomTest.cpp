@@ -1,4 +1,4 @@
-#include "TreeZoom.h"
+#include "tree/TreeZoom.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "TTreeArea.h"
+#include "tree/ui/TTreeArea.h"
 
 #include <QKeyEvent>
 #include <QPainter>

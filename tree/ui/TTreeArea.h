@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TreeModel.h"
-#include "TreeSelection.h"
-#include "TreeZoom.h"
+#include "tree/TreeModel.h"
+#include "tree/TreeSelection.h"
+#include "tree/TreeZoom.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 // The chart's mouse: selecting, dragging rectangles, the rubber band,
 // panning with the right button, and scrolling while a drag nears an edge.
 
-#include "TTreeArea.h"
+#include "tree/ui/TTreeArea.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

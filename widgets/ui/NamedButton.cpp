@@ -1,4 +1,4 @@
-#include "NamedButton.h"
+#include "widgets/ui/NamedButton.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "TCVPanel.h"
+#include "widgets/ui/TCVPanel.h"
 
 #include <QContextMenuEvent>
 

@@ -1,4 +1,4 @@
-#include "TStatusForm.h"
+#include "widgets/ui/TStatusForm.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cursor.h"
-#include "Database.h"
-#include "Query.h"
+#include "core/db/Cursor.h"
+#include "core/db/Database.h"
+#include "core/db/Query.h"
 #include "TestSupport.h"
 
 #include <QDir>

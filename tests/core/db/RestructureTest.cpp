@@ -1,7 +1,7 @@
-#include "Restructure.h"
+#include "core/db/Restructure.h"
 
 #include "DbTestSupport.h"
-#include "FolderFiles.h"
+#include "core/db/FolderFiles.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "TPhoneticsForm.h"
+#include "core/ui/TPhoneticsForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -39,8 +39,8 @@ TEST(TPhoneticsForm, CalculatesBothKeysOfTheTrimmedSurname)
 
 }  // namespace
 
-#include "TQueryWithSquashForm.h"
-#include "TReUseForm.h"
+#include "core/ui/TQueryWithSquashForm.h"
+#include "core/ui/TReUseForm.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "DatabaseFolder.h"
-#include "TDatabaseForm.h"
+#include "core/DatabaseFolder.h"
+#include "database/ui/TDatabaseForm.h"
 #include "TestSupport.h"
-#include "TSelectFolderForm.h"
+#include "database/ui/TSelectFolderForm.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "TGedcomImportForm.h"
-#include "TGedcomStatsForm.h"
+#include "gedcom/ui/TGedcomImportForm.h"
+#include "gedcom/ui/TGedcomStatsForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

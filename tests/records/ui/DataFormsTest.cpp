@@ -1,11 +1,11 @@
-#include "DataForms.h"
-#include "TAliasForm.h"
-#include "TFamilyForm.h"
-#include "TPersonForm.h"
+#include "records/ui/DataForms.h"
+#include "records/ui/TAliasForm.h"
+#include "records/ui/TFamilyForm.h"
+#include "records/ui/TPersonForm.h"
 
-#include "DatabaseFolder.h"
-#include "Preferences.h"
-#include "Query.h"
+#include "core/DatabaseFolder.h"
+#include "settings/Preferences.h"
+#include "core/db/Query.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 

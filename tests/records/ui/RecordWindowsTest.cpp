@@ -1,7 +1,7 @@
-#include "TRecordPickers.h"
+#include "records/ui/TRecordPickers.h"
 
-#include "DatabaseFolder.h"
-#include "Preferences.h"
+#include "core/DatabaseFolder.h"
+#include "settings/Preferences.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
@@ -87,7 +87,7 @@ TEST_F(RecordPickerTest, FamilyQuickSearchGoesToTheNearestKey)
 
 }  // namespace
 
-#include "TPickListForm.h"
+#include "records/ui/TPickListForm.h"
 
 #include <QListWidget>
 
@@ -123,7 +123,7 @@ TEST(PickListForm, HeightOrderChoosingAndDeleting)
 
 }  // namespace
 
-#include "TUDFForm.h"
+#include "records/ui/TUDFForm.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "TCustomButtonForm.h"
+#include "shell/ui/TCustomButtonForm.h"
 
-#include "ButtonBarLayout.h"
+#include "shell/ButtonBarLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(CustomButtonForm, DragRulesAndTheStoredLayout)
 
 }  // namespace
 
-#include "TMainForm.h"
+#include "shell/ui/TMainForm.h"
 
 namespace {
 

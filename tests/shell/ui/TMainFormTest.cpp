@@ -1,11 +1,11 @@
-#include "TMainForm.h"
+#include "shell/ui/TMainForm.h"
 
-#include "AppPaths.h"
-#include "DatabaseFolder.h"
-#include "DatabaseSession.h"
-#include "IniFile.h"
+#include "settings/AppPaths.h"
+#include "core/DatabaseFolder.h"
+#include "database/DatabaseSession.h"
+#include "settings/IniFile.h"
 #include "TestSupport.h"
-#include "UserPrompts.h"
+#include "core/UserPrompts.h"
 
 #include <QAction>
 #include <QDir>

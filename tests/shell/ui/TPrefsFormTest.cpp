@@ -1,13 +1,13 @@
-#include "TPrefsForm.h"
+#include "shell/ui/TPrefsForm.h"
 
-#include "AppPaths.h"
-#include "DatabaseSettings.h"
-#include "IniFile.h"
-#include "Preferences.h"
-#include "PrefsRules.h"
-#include "RegionalSettings.h"
+#include "settings/AppPaths.h"
+#include "settings/DatabaseSettings.h"
+#include "settings/IniFile.h"
+#include "settings/Preferences.h"
+#include "shell/PrefsRules.h"
+#include "settings/RegionalSettings.h"
 #include "TestSupport.h"
-#include "UserPrompts.h"
+#include "core/UserPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "TTreeArea.h"
+#include "tree/ui/TTreeArea.h"
 
-#include "DatabaseFolder.h"
+#include "core/DatabaseFolder.h"
 #include "TestSupport.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "PickLists.h"
+#include "settings/PickLists.h"
 
 namespace tw {
 

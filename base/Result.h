@@ -7,7 +7,9 @@
 #include <utility>
 #include <variant>
 
-namespace tw::db {
+namespace tw {
+
+// The project's one result type, for every layer.
 
 // What went wrong, in terms a caller can act on; `message` is the text to show.
 enum class ErrorCode {
@@ -103,13 +105,4 @@ inline Error makeError(ErrorCode code, QString message, QString table = {})
     return Error{code, std::move(message), std::move(table)};
 }
 
-}  // namespace tw::db
-
-namespace tw {
-// The project's one result type, for every layer.
-using db::Error;
-using db::ErrorCode;
-using db::makeError;
-using db::Result;
-using db::Status;
 }  // namespace tw

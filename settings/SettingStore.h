@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IniFile.h"
-#include "SettingKeys.h"
-#include "SettingsEnvironment.h"
+#include "settings/IniFile.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsEnvironment.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DbResult.h"
+#include "base/Result.h"
+#include "base/Rgb.h"
 
 #include <QList>
 #include <QString>
@@ -12,14 +13,6 @@
 class QIODevice;
 
 namespace tw {
-
-// A colour as the settings files write it: "r,g,b".
-struct Rgb {
-    quint8 r = 0;
-    quint8 g = 0;
-    quint8 b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // A font as the settings files keep it: one section per font.
 struct FontSpec {

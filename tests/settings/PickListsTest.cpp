@@ -1,4 +1,4 @@
-#include "PickLists.h"
+#include "settings/PickLists.h"
 
 #include <gtest/gtest.h>
 

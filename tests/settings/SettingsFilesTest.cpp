@@ -1,8 +1,8 @@
-#include "DatabaseSettings.h"
-#include "DateConfigSettings.h"
-#include "RegionalSettings.h"
+#include "settings/DatabaseSettings.h"
+#include "core/DateConfigSettings.h"
+#include "settings/RegionalSettings.h"
 #include "TestSupport.h"
-#include "WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

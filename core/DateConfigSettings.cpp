@@ -1,4 +1,4 @@
-#include "DateConfigSettings.h"
+#include "core/DateConfigSettings.h"
 
 namespace tw {
 

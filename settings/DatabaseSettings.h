@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniFile.h"
-#include "SettingStore.h"
+#include "settings/IniFile.h"
+#include "settings/SettingStore.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "settings/IniFile.h"
 
-#include "CodePages.h"
+#include "base/CodePages.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,6 +1,6 @@
-#include "SettingStore.h"
+#include "settings/SettingStore.h"
 
-#include "DatabaseSettings.h"
+#include "settings/DatabaseSettings.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "RegionalSettings.h"
+#include "settings/RegionalSettings.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
-#include "DatabaseSettings.h"
+#include "settings/DatabaseSettings.h"
 
-#include "AppPaths.h"
+#include "settings/AppPaths.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IniFile.h"
-#include "ReportPhrases.h"
-#include "SettingStore.h"
+#include "settings/IniFile.h"
+#include "settings/ReportPhrases.h"
+#include "settings/SettingStore.h"
 
 #include <QStringList>
 

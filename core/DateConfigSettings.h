@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GenDate.h"
-#include "Preferences.h"
-#include "RecordRules.h"
-#include "RegionalSettings.h"
+#include "core/GenDate.h"
+#include "settings/Preferences.h"
+#include "core/RecordRules.h"
+#include "settings/RegionalSettings.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "CodePages.h"
+#include "base/CodePages.h"
 
 #include <unicode/ucnv.h>
 

@@ -1,4 +1,4 @@
-#include "ReportPhrases.h"
+#include "settings/ReportPhrases.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "SettingKeys.h"
+#include "settings/SettingKeys.h"
 
 #include <array>
 

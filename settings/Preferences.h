@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IniFile.h"
-#include "PickLists.h"
-#include "SettingStore.h"
+#include "settings/IniFile.h"
+#include "settings/PickLists.h"
+#include "settings/SettingStore.h"
 
 #include <QList>
 #include <QMap>
