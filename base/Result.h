@@ -21,6 +21,7 @@ enum class ErrorCode {
     ReadOnly,      // the database file (or its folder) cannot be written
     DuplicateKey,  // a unique index refused the record
     NoSuchField,
+    BadValue,  // a field refused the value written to it (type or range)
     NoSuchIndex,
     NoCurrentRecord,
     WrongState,  // e.g. post() without edit() or append()

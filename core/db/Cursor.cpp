@@ -119,10 +119,20 @@ void Field::clear()
     setValue(DbValue());
 }
 
+Status Field::assign(const DbValue& value)
+{
+    if (!isValid())
+        return m_cursor ? m_cursor->unknownFieldError(m_unknownName)
+                        : makeError(ErrorCode::NoSuchField, QStringLiteral("No such field."));
+    return m_cursor->tryWriteField(m_index, value);
+}
+
 void Field::setValue(const DbValue& value)
 {
     if (isValid())
         m_cursor->writeField(m_index, value);
+    else if (m_cursor)
+        m_cursor->refuseWrite(m_cursor->unknownFieldError(m_unknownName));
 }
 
 // ---------------------------------------------------------------- Cursor
@@ -196,6 +206,7 @@ void Cursor::close()
     m_filterValues.clear();
     m_buffer.clear();
     m_modified.clear();
+    m_pendingError.reset();
 }
 
 void Cursor::resetPosition()
@@ -676,31 +687,54 @@ void Cursor::leaveStatements()
     }
 }
 
+Error Cursor::unknownFieldError(const QString& name) const
+{
+    return makeError(ErrorCode::NoSuchField, QStringLiteral("The %1 table has no field %2.").arg(m_table, name),
+                     m_table);
+}
+
 Field Cursor::field(QStringView name)
 {
     const int index = m_def.fieldIndex(name);
     if (index < 0) {
-        setError(makeError(ErrorCode::NoSuchField,
-                           QStringLiteral("The %1 table has no field %2.").arg(m_table, name.toString()), m_table));
-        return {};
+        const QString unknown = name.toString();
+        if (m_state == State::Edit || m_state == State::Insert)
+            refuseWrite(unknownFieldError(unknown));
+        else
+            setError(unknownFieldError(unknown));
+        return Field(this, unknown);
     }
     return Field(this, index);
 }
 
-void Cursor::writeField(int index, DbValue value)
+void Cursor::refuseWrite(Error error)
 {
-    if (m_state != State::Edit && m_state != State::Insert) {
-        setError(makeError(ErrorCode::WrongState,
-                           QStringLiteral("The %1 table is not in edit or insert mode.").arg(m_table), m_table));
-        return;
-    }
+    if (!m_pendingError && (m_state == State::Edit || m_state == State::Insert))
+        m_pendingError = error;
+    setError(std::move(error));
+}
+
+Status Cursor::tryWriteField(int index, DbValue value)
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return makeError(ErrorCode::WrongState,
+                         QStringLiteral("The %1 table is not in edit or insert mode.").arg(m_table), m_table);
     QString error;
-    if (!normalizeFieldValue(m_def.fields[index], value, &error)) {
-        setError(makeError(ErrorCode::WrongState, error, m_table));
-        return;
-    }
+    if (!normalizeFieldValue(m_def.fields[index], value, &error))
+        return makeError(ErrorCode::BadValue, error, m_table);
     m_buffer[size_t(index)] = std::move(value);
     m_modified[size_t(index)] = true;
+    return {};
+}
+
+void Cursor::writeField(int index, DbValue value)
+{
+    if (Status s = tryWriteField(index, std::move(value)); !s) {
+        if (s.error().code == ErrorCode::WrongState)
+            setError(s.error());
+        else
+            refuseWrite(s.error());
+    }
 }
 
 Status Cursor::append()
@@ -712,6 +746,7 @@ Status Cursor::append()
             return s;
     m_buffer.assign(m_def.fields.size(), DbValue());
     m_modified.assign(m_def.fields.size(), false);
+    m_pendingError.reset();
     m_state = State::Insert;
     return {};
 }
@@ -738,6 +773,7 @@ Status Cursor::edit()
                                           m_table));
     m_buffer = std::move(buffer);
     m_modified.assign(m_def.fields.size(), false);
+    m_pendingError.reset();
     m_state = State::Edit;
     return {};
 }
@@ -748,6 +784,7 @@ void Cursor::cancel()
         m_state = State::Browse;
     m_buffer.clear();
     m_modified.clear();
+    m_pendingError.reset();
 }
 
 Status Cursor::post()
@@ -756,6 +793,8 @@ Status Cursor::post()
         return {};
     if (m_state == State::Closed)
         return makeError(ErrorCode::WrongState, QStringLiteral("The %1 table is not open.").arg(m_table), m_table);
+    if (m_pendingError)
+        return *m_pendingError;
     const bool inserting = m_state == State::Insert;
     std::vector<int> columns;
     for (int i = 0; i < m_def.fields.size(); ++i)

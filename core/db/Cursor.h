@@ -16,13 +16,19 @@ class Database;
 class Cursor;
 
 // A field of the cursor's current record, read and written by type.
-// Reading NULL gives "", 0, false or empty bytes; isNull() tells.
+// Reading NULL gives "", 0, false or empty bytes; isNull() tells. A field
+// the table does not have reads as NULL, and writing it makes the next
+// post() fail.
 class Field {
 public:
     Field() = default;
     Field(Cursor* cursor, int index)
         : m_cursor(cursor)
         , m_index(index)
+    {}
+    Field(Cursor* cursor, QString unknownName)
+        : m_cursor(cursor)
+        , m_unknownName(std::move(unknownName))
     {}
 
     bool isValid() const { return m_cursor && m_index >= 0; }
@@ -47,10 +53,15 @@ public:
     void setBytes(const QByteArray& value);
     void setValue(const DbValue& value);
     void clear();
+    // For values from outside (a file being imported): writes the value or
+    // returns why the field refuses it, leaving the record as it was and
+    // its post() free to succeed.
+    Status assign(const DbValue& value);
 
 private:
     Cursor* m_cursor = nullptr;
     int m_index = -1;
+    QString m_unknownName;
 };
 
 // A cursor over one table: walks the records in the order of one of the
@@ -113,15 +124,21 @@ public:
     // Records within the range and filter.
     Result<qint64> recordCount();
 
+    // A write never fails silently: a value a field refuses, or a field the
+    // table does not have, is kept as the pending error, and post() (also
+    // the one that append() or edit() runs first) fails with the first one,
+    // writing nothing; cancel() drops the record and its error.
     Status append();
     Status edit();
     Status post();
     void cancel();
+    const std::optional<Error>& pendingError() const { return m_pendingError; }
     Status remove();
 
     int fieldIndex(QStringView name) const { return m_def.fieldIndex(name); }
     int fieldCount() const { return int(m_def.fields.size()); }
-    // An invalid Field (and an error in lastError()) when the name is unknown.
+    // An invalid Field when the name is unknown; the error is in lastError()
+    // and, while editing or appending, in pendingError().
     Field field(QStringView name);
     Field field(int index) { return Field(this, index); }
     Field operator[](QStringView name) { return field(name); }
@@ -143,6 +160,9 @@ private:
     DbValue readField(int index) const;
     DbValue storedValue(int index, bool widenWalk) const;
     void writeField(int index, DbValue value);
+    Status tryWriteField(int index, DbValue value);
+    void refuseWrite(Error error);
+    Error unknownFieldError(const QString& name) const;
     bool startWalk(bool forward, const std::vector<DbValue>& key, bool inclusive, bool keyHasRowId);
     bool stepWalk();
     bool landOn(std::unique_ptr<Walk> walk);
@@ -184,6 +204,7 @@ private:
     std::vector<DbValue> m_buffer;  // Edit/Insert
     std::vector<bool> m_modified;
     mutable std::optional<Error> m_error;
+    std::optional<Error> m_pendingError;  // the first refused write of Edit/Insert
 };
 
 }  // namespace tw::db

@@ -36,6 +36,16 @@ bool normalizeFieldValue(const FieldDef& f, DbValue& value, QString* error)
         } else {
             value = f.type == FieldType::Boolean ? DbValue(value.toBool()) : DbValue(value.toInt());
         }
+        // Smallint is 16 bits and Integer 32 in every file format the tables
+        // are exchanged in; a wider value would be cut there without a word.
+        if (!value.isNull() && f.type != FieldType::Boolean) {
+            const qint64 v = value.toInt();
+            const qint64 limit = f.type == FieldType::Smallint ? 32767 : 2147483647;
+            if (v > limit || v < -limit - 1) {
+                *error = QStringLiteral("%1 is out of range for field '%2'.").arg(v).arg(f.name);
+                return false;
+            }
+        }
     } else if (isFloatType(f.type)) {
         if (const QString* s = value.text()) {
             const QString trimmed = s->trimmed();

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 using namespace tw;
 using namespace tw::db;
 using tw::test::TestDatabase;
@@ -214,6 +216,67 @@ TEST_F(CursorTest, UniqueIndexRefusesDuplicateAndKeepsEditing)
     EXPECT_EQ(c.state(), Cursor::State::Insert) << "the user can correct the record and post again";
     c[u"Code"].setInt(100);
     EXPECT_OK(c.post());
+}
+
+}  // namespace
+
+namespace {
+
+// A write the table cannot take: the post fails with it and writes nothing,
+// whether the record is being edited or appended.
+TEST_F(CursorTest, RefusedWritesFailThePostAndWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Cursor&)> write;
+        ErrorCode code;
+    };
+    const Case cases[] = {
+        {"misspelt field", [](Cursor& c) { c[u"Nmae"].setString(QStringLiteral("X")); }, ErrorCode::NoSuchField},
+        {"Integer out of range", [](Cursor& c) { c[u"Year"].setInt(qint64(1) << 31); }, ErrorCode::BadValue},
+        {"text that is no number", [](Cursor& c) { c[u"Year"].setString(QStringLiteral("18x0")); },
+         ErrorCode::BadValue},
+    };
+    for (const Case& test : cases) {
+        for (const bool appending : {false, true}) {
+            SCOPED_TRACE(std::string(test.what) + (appending ? ", appending" : ", editing"));
+            Cursor c(*db, QStringLiteral("Persons"));
+            ASSERT_OK(c.open());
+            ASSERT_TRUE(c.findKey({qint64(1)}));
+            ASSERT_OK(appending ? c.append() : c.edit());
+            if (appending)
+                c[u"Code"].setInt(99);
+            c[u"Note"].setString(QStringLiteral("changed"));
+            test.write(c);
+            const Status posted = c.post();
+            ASSERT_FALSE(posted.ok());
+            EXPECT_EQ(posted.error().code, test.code) << posted.message().toStdString();
+            // A further append runs the same post first, and fails the same way.
+            EXPECT_FALSE(c.append().ok());
+            c.cancel();
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Persons")), qint64(Rows.size()));
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Persons WHERE Note IS NOT NULL")), 0);
+            // The refusal went with the cancelled record.
+            ASSERT_OK(c.edit());
+            c[u"Note"].setString(QStringLiteral("kept"));
+            EXPECT_OK(c.post());
+            EXPECT_OK(db->exec(QStringLiteral("UPDATE Persons SET Note = NULL")));
+        }
+    }
+}
+
+// Values from outside are offered with assign(): a refusal is returned and
+// the rest of the record still posts.
+TEST_F(CursorTest, AssignReturnsTheRefusalAndKeepsTheRecordPostable)
+{
+    Cursor c(*db, QStringLiteral("Persons"));
+    ASSERT_OK(c.open());
+    ASSERT_TRUE(c.findKey({qint64(1)}));
+    ASSERT_OK(c.edit());
+    EXPECT_EQ(c[u"Year"].assign(DbValue(QStringLiteral("about 1850"))).error().code, ErrorCode::BadValue);
+    EXPECT_OK(c[u"Note"].assign(DbValue(QStringLiteral("imported"))));
+    EXPECT_OK(c.post());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Year FROM Persons WHERE Code = 1")), 1850);
 }
 
 }  // namespace
