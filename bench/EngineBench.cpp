@@ -4,6 +4,7 @@
 //
 //   tarwell_bench [--rows=N] [--people=N] [benchmark flags]
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
 #include "core/Schema.h"
@@ -158,7 +159,7 @@ void EngineWalk(benchmark::State& state)
     db::Cursor c(**db, table::People);
     (void)c.open();
     (void)c.setIndex(QStringLiteral("IdxSurname"));
-    db::Field code = c.field(u"Code"), surname = c.field(u"Surname");
+    db::Field code = c.field(PeopleField::Code), surname = c.field(PeopleField::Surname);
     // One untimed pass first, as on the raw side: both then read from a
     // warm page cache rather than from whatever the appends left there.
     for (bool ok = c.first(); ok; ok = c.next())

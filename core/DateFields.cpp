@@ -17,7 +17,7 @@ QStringList dateGroups(const db::TableDef& def)
     return groups;
 }
 
-void writeDateGroup(const TGenDate& date, const QString& x, db::Cursor& record, const DateConfig& config)
+void writeDateGroup(const TGenDate& date, QStringView x, db::Cursor& record, const DateConfig& config)
 {
     if (date.isEmpty()) {
         record.field(dateTextField(x)).clear();
@@ -33,18 +33,18 @@ void writeDateGroup(const TGenDate& date, const QString& x, db::Cursor& record, 
     record.field(dateBytesField(x)).setBytes(encodeStoredDate(date));
 }
 
-Status StoreDateField(QStringView text, const QString& x, db::Cursor& record, const DateConfig& config)
+Status StoreDateField(QStringView text, QStringView x, db::Cursor& record, const DateConfig& config)
 {
     const DateParse parse = StrToGenDate(text, config.input, false, config.rules);
     if (!parse.ok)
         return makeError(ErrorCode::WrongState, parse.message, record.tableName());
     writeDateGroup(parse.date, x, record, config);
-    if (record.lastError())
-        return *record.lastError();
+    if (record.pendingError())
+        return *record.pendingError();
     return {};
 }
 
-TGenDate readDateGroup(const QString& x, db::Cursor& record)
+TGenDate readDateGroup(QStringView x, db::Cursor& record)
 {
     const db::Field bytes = record.field(dateBytesField(x));
     if (!bytes.isValid() || bytes.isNull())

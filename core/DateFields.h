@@ -15,17 +15,17 @@ namespace tw {
 class Progress;
 
 // The companion field names of the date group X.
-inline QString dateTextField(const QString& x)
+inline QString dateTextField(QStringView x)
 {
-    return x + QStringLiteral("~D");
+    return x.toString() + QStringLiteral("~D");
 }
-inline QString dateDayField(const QString& x)
+inline QString dateDayField(QStringView x)
 {
-    return x + QStringLiteral("~J");
+    return x.toString() + QStringLiteral("~J");
 }
-inline QString dateBytesField(const QString& x)
+inline QString dateBytesField(QStringView x)
 {
-    return x + QStringLiteral("~B");
+    return x.toString() + QStringLiteral("~B");
 }
 
 // The date groups of a table, found by their fields of type Date (user-
@@ -38,18 +38,18 @@ QStringList dateGroups(const db::TableDef& def);
 // empty text clears the three fields. The X field itself is never written.
 // On a parse failure nothing is written and the error carries the parse
 // message, for the window to show.
-Status StoreDateField(QStringView text, const QString& x, db::Cursor& record, const DateConfig& config);
+Status StoreDateField(QStringView text, QStringView x, db::Cursor& record, const DateConfig& config);
 
 // A stored date (the ~B bytes) as a data form's date box shows it for
 // editing: the input format, phrases behind an apostrophe; empty for none.
 QString dateEditText(QByteArrayView stored, const DateConfig& config);
 
 // Writes an already parsed date into the group X.
-void writeDateGroup(const TGenDate& date, const QString& x, db::Cursor& record, const DateConfig& config);
+void writeDateGroup(const TGenDate& date, QStringView x, db::Cursor& record, const DateConfig& config);
 
 // Reads the date of group X from the current record (~B); the empty date
 // when the field is NULL or damaged.
-TGenDate readDateGroup(const QString& x, db::Cursor& record);
+TGenDate readDateGroup(QStringView x, db::Cursor& record);
 
 // Something else to redo for each record while the date texts are rebuilt
 // (descriptions and phonetic keys, when they show dates). Returns whether

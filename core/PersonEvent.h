@@ -47,6 +47,10 @@ template <typename T> struct PerEvent {
 
     T& operator[](PersonEvent event) { return values[size_t(event)]; }
     const T& operator[](PersonEvent event) const { return values[size_t(event)]; }
+    auto begin() { return values.begin(); }
+    auto end() { return values.end(); }
+    auto begin() const { return values.begin(); }
+    auto end() const { return values.end(); }
     bool operator==(const PerEvent&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "core/RecordLinks.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/DateFields.h"
 #include "core/Phonetics.h"
@@ -119,9 +120,9 @@ Status AddWifeAliases(db::Database& db, qint64 person)
     db::Cursor wife(db, table::People);
     if (Status s = wife.open(); !s)
         return s;
-    if (!wife.findKey({person}) || wife.field(u"Male").asBool())
+    if (!wife.findKey({person}) || wife.field(PeopleField::Male).asBool())
         return {};
-    const QString firstnames = wife.field(u"Firstnames").asString();
+    const QString firstnames = wife.field(PeopleField::Firstnames).asString();
     Status status;
     const QList<qint64> marriages =
         codes(db, QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'P' AND PersFam = ?1 ORDER BY ChildMarr"),
@@ -151,10 +152,10 @@ Status AddWifeAliases(db::Database& db, qint64 person)
         if (Status s = aliases.setIndex(QStringLiteral("SurnIdx")); !s)
             return s;
         if (aliases.findKey({person, surname})) {
-            if (aliases.field(u"Firstnames").isNull()) {
+            if (aliases.field(AliasesField::Firstnames).isNull()) {
                 if (Status s = aliases.edit(); !s)
                     return s;
-                aliases.field(u"Firstnames").setString(firstnames);
+                aliases.field(AliasesField::Firstnames).setString(firstnames);
                 if (Status s = aliases.post(); !s)
                     return s;
             }
@@ -162,15 +163,15 @@ Status AddWifeAliases(db::Database& db, qint64 person)
         }
         if (Status s = aliases.append(); !s)
             return s;
-        aliases.field(u"PersonCode").setInt(person);
-        aliases.field(u"Firstnames").setString(firstnames);
-        aliases.field(u"Surname").setString(surname);
-        aliases.field(u"Metaphone").setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
-        aliases.field(u"Soundex").setString(SoundexKey(surname));
+        aliases.field(AliasesField::PersonCode).setInt(person);
+        aliases.field(AliasesField::Firstnames).setString(firstnames);
+        aliases.field(AliasesField::Surname).setString(surname);
+        aliases.field(AliasesField::Metaphone).setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
+        aliases.field(AliasesField::Soundex).setString(SoundexKey(surname));
         if (families.findKey({family}))
             for (const QString& suffix : {QStringLiteral("~D"), QStringLiteral("~J"), QStringLiteral("~B")})
-                aliases.field(QStringLiteral("Date of change") + suffix)
-                    .setValue(families.field(QStringLiteral("Marriage date") + suffix).value());
+                aliases.field(AliasesField::DateOfChange.toString() + suffix)
+                    .setValue(families.field(FamiliesField::MarriageDate.toString() + suffix).value());
         if (Status s = aliases.post(); !s)
             return s;
     }

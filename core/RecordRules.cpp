@@ -1,5 +1,6 @@
 #include "core/RecordRules.h"
 
+#include "core/SchemaFields.h"
 #include "core/DateFields.h"
 #include "core/Phonetics.h"
 #include "core/db/Query.h"
@@ -11,28 +12,28 @@ namespace {
 
 struct CodeColumn {
     const QString& table;
-    const char16_t* column;
+    QStringView column;
 };
 
 CodeColumn codeColumnOf(CodeKind kind)
 {
     switch (kind) {
     case CodeKind::People:
-        return {table::People, u"Code"};
+        return {table::People, PeopleField::Code};
     case CodeKind::Families:
-        return {table::Families, u"Code"};
+        return {table::Families, FamiliesField::Code};
     case CodeKind::Documents:
-        return {table::Documents, u"Code"};
+        return {table::Documents, DocumentsField::Code};
     case CodeKind::Repositories:
-        return {table::Repositories, u"Code"};
+        return {table::Repositories, RepositoriesField::Code};
     case CodeKind::Pictures:
-        return {table::Pictures, u"Code"};
+        return {table::Pictures, PicturesField::Code};
     case CodeKind::Sources:
-        return {table::Sources, u"Order"};
+        return {table::Sources, SourcesField::Order};
     case CodeKind::Layers:
-        return {table::Layers, u"Code"};
+        return {table::Layers, LayersField::Code};
     }
-    return {table::People, u"Code"};
+    return {table::People, PeopleField::Code};
 }
 
 QString text(db::Cursor& record, const QString& field)
@@ -57,7 +58,7 @@ QString placeText(db::Cursor& record, const QString& event)
 Result<qint64> NextCode(db::Database& db, CodeKind kind, bool reuseCodes)
 {
     const CodeColumn c = codeColumnOf(kind);
-    const QString column = db::quoteIdentifier(QString::fromUtf16(c.column));
+    const QString column = db::quoteIdentifier(c.column.toString());
     if (reuseCodes && (kind == CodeKind::People || kind == CodeKind::Families)) {
         // The first number below the highest code that no record uses. The
         // walk starts where the last one ended while no row went away since.
@@ -90,7 +91,7 @@ Result<QList<qint64>> unusedCodes(db::Database& db, CodeKind kind)
 {
     const CodeColumn c = codeColumnOf(kind);
     db::Query codes(db, QStringLiteral("SELECT %2 FROM %1 WHERE %2 >= 1 ORDER BY %2")
-                            .arg(db::quoteIdentifier(c.table), db::quoteIdentifier(QString::fromUtf16(c.column))));
+                            .arg(db::quoteIdentifier(c.table), db::quoteIdentifier(c.column.toString())));
     QList<qint64> unused;
     qint64 expected = 1;
     while (codes.next()) {
@@ -121,7 +122,7 @@ QString EventText(db::Cursor& record, const QString& event, const QString& alter
             usedLabel = alternativeLabel;
         }
     }
-    if (hideForTheLiving && !record.field(u"Dead").asBool())
+    if (hideForTheLiving && !record.field(PeopleField::Dead).asBool())
         date.clear();
     if (!withPlace)
         place.clear();
@@ -137,7 +138,7 @@ QString PersonDescription(db::Cursor& person, bool withCode, bool withDates, con
 {
     QString description;
     if (withCode)
-        description = QStringLiteral("[P%1] ").arg(person.field(u"Code").asInt());
+        description = QStringLiteral("[P%1] ").arg(person.field(PeopleField::Code).asInt());
     description += text(person, QStringLiteral("Firstnames")) + u' ' + text(person, QStringLiteral("Surname")) + u' ';
     if (withDates)
         description += EventText(person, QStringLiteral("Birth"), QStringLiteral("Christening"), false, true,
@@ -148,15 +149,15 @@ QString PersonDescription(db::Cursor& person, bool withCode, bool withDates, con
 void SetPersonDerived(db::Cursor& person, const RecordRulesConfig& config)
 {
     const bool dates = config.datesInPersonDescription;
-    person.field(u"Description").setString(PersonDescription(person, true, dates, config.phrases));
+    person.field(PeopleField::Description).setString(PersonDescription(person, true, dates, config.phrases));
     const QString surname = text(person, QStringLiteral("Surname"));
-    person.field(u"Metaphone").setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
-    person.field(u"Soundex").setString(SoundexKey(surname));
+    person.field(PeopleField::Metaphone).setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
+    person.field(PeopleField::Soundex).setString(SoundexKey(surname));
 }
 
 void SetSearchDate(db::Cursor& person, const ReportPhrases& phrases)
 {
-    const QString search = QStringLiteral("Search date");
+    const QString search = PeopleField::SearchDate.toString();
     auto copyGroup = [&](const QString& from) {
         for (const QString& suffix : {QString(), QStringLiteral("~D"), QStringLiteral("~J"), QStringLiteral("~B")})
             person.field(search + suffix).setValue(person.field(from + suffix).value());
@@ -166,28 +167,28 @@ void SetSearchDate(db::Cursor& person, const ReportPhrases& phrases)
     };
     const QString birthPlace = placeText(person, QStringLiteral("Birth"));
     const QString christeningPlace = placeText(person, QStringLiteral("Christening"));
-    if (!person.field(u"Birth date~B").isNull()) {
-        copyGroup(QStringLiteral("Birth date"));
-        person.field(u"Search place").setString(placeWith(birthPlace, phrase::Born));
-    } else if (!person.field(u"Christening date~B").isNull()) {
-        copyGroup(QStringLiteral("Christening date"));
-        person.field(u"Search place").setString(placeWith(christeningPlace, phrase::Christened));
+    if (!person.field(dateBytesField(PeopleField::BirthDate)).isNull()) {
+        copyGroup(PeopleField::BirthDate.toString());
+        person.field(PeopleField::SearchPlace).setString(placeWith(birthPlace, phrase::Born));
+    } else if (!person.field(dateBytesField(PeopleField::ChristeningDate)).isNull()) {
+        copyGroup(PeopleField::ChristeningDate.toString());
+        person.field(PeopleField::SearchPlace).setString(placeWith(christeningPlace, phrase::Christened));
     } else {
         for (const QString& suffix : {QString(), QStringLiteral("~D"), QStringLiteral("~J"), QStringLiteral("~B")})
             person.field(search + suffix).clear();
         if (!birthPlace.isEmpty())
-            person.field(u"Search place").setString(placeWith(birthPlace, phrase::Born));
+            person.field(PeopleField::SearchPlace).setString(placeWith(birthPlace, phrase::Born));
         else if (!christeningPlace.isEmpty())
-            person.field(u"Search place").setString(placeWith(christeningPlace, phrase::Christened));
+            person.field(PeopleField::SearchPlace).setString(placeWith(christeningPlace, phrase::Christened));
         else
-            person.field(u"Search place").clear();
+            person.field(PeopleField::SearchPlace).clear();
     }
 }
 
 void StampChange(db::Cursor& record, const TGenDate& date, bool changed, const DateConfig& dates)
 {
-    writeDateGroup(date, QStringLiteral("Change date"), record, dates);
-    record.field(u"Changed").setBool(changed);
+    writeDateGroup(date, RecordField::ChangeDate.toString(), record, dates);
+    record.field(RecordField::Changed).setBool(changed);
 }
 
 QString yearText(const TGenDate& date, const CalendarSwitch& calendar)
@@ -211,9 +212,9 @@ QString LifeSpanText(db::Cursor& person, bool onlyForTheDead, const CalendarSwit
         return year;
     };
     QString born;
-    if (!onlyForTheDead || person.field(u"Dead").asBool())
-        born = yearOf(QStringLiteral("Birth date"), QStringLiteral("Christening date"));
-    const QString died = yearOf(QStringLiteral("Death date"), QStringLiteral("Burial date"));
+    if (!onlyForTheDead || person.field(PeopleField::Dead).asBool())
+        born = yearOf(PeopleField::BirthDate.toString(), PeopleField::ChristeningDate.toString());
+    const QString died = yearOf(PeopleField::DeathDate.toString(), PeopleField::BurialDate.toString());
     if (born.isEmpty() && died.isEmpty())
         return {};
     return born + u'-' + died;
@@ -347,7 +348,7 @@ QString familyRectName(RectPart father, RectPart mother, const QString& year)
 
 Status SetFamilyDerived(db::Database& db, db::Cursor& family, const RecordRulesConfig& config)
 {
-    const qint64 code = family.field(u"Code").asInt();
+    const qint64 code = family.field(FamiliesField::Code).asInt();
     db::Query parents(db, QStringLiteral("SELECT p.Code, p.Male, p.Description, p.Firstnames, p.Surname FROM Links l "
                                          "JOIN People p ON p.Code = l.PersFam WHERE l.RecType = 'P' AND "
                                          "l.ChildMarr = ?1 ORDER BY l._RecNo"));
@@ -368,12 +369,12 @@ Status SetFamilyDerived(db::Database& db, db::Cursor& family, const RecordRulesC
         config.phrases.phrase(phrase::SpouseJoin) + u' ' + parentText(mother, config.birthDatesInFamilyDescription);
     if (config.datesInFamilyDescription)
         description += u' ' + MarriageText(family, false, true, true, config.phrases);
-    family.field(u"Description").setString(description);
-    family.field(u"Fathers name").setString(sortName(father));
-    family.field(u"Mothers name").setString(sortName(mother));
-    const TGenDate marriage = readDateGroup(QStringLiteral("Marriage date"), family);
+    family.field(FamiliesField::Description).setString(description);
+    family.field(FamiliesField::FathersName).setString(sortName(father));
+    family.field(FamiliesField::MothersName).setString(sortName(mother));
+    const TGenDate marriage = readDateGroup(FamiliesField::MarriageDate.toString(), family);
     const QString year = marriage.isPhrase() ? QString() : yearText(marriage, config.dates.rules.calendar);
-    family.field(u"FamRectName").setString(familyRectName(rectPart(father), rectPart(mother), year));
+    family.field(FamiliesField::FamRectName).setString(familyRectName(rectPart(father), rectPart(mother), year));
     if (family.lastError())
         return *family.lastError();
     return {};

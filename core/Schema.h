@@ -32,7 +32,7 @@ inline constexpr int SchemaVersion = SchemaMajorVersion * 100 + SchemaMinorVersi
 
 // The companion fields of a date field X: X (Date, never written), X~D (the
 // text), X~J (the day number) and X~B (the stored date value).
-QList<db::FieldDef> dateFieldGroup(const QString& name);
+QList<db::FieldDef> dateFieldGroup(QStringView name);
 
 // The thirteen standard tables, in the order they are created.
 const QList<db::TableDef>& standardTables();

@@ -1,5 +1,6 @@
 #include "core/TreeGenerator.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/DateFields.h"
 #include "core/Phonetics.h"
@@ -175,11 +176,11 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         const qint64 code = nextPerson++;
         if (Status s = persons.append(); !s)
             return s.error();
-        persons.field(u"Code").setInt(code);
-        persons.field(u"Male").setBool(male);
+        persons.field(PeopleField::Code).setInt(code);
+        persons.field(PeopleField::Male).setBool(male);
         if (!r.chance(1)) {  // a few people are known without any name
-            persons.field(u"Surname").setString(surname);
-            persons.field(u"Firstnames")
+            persons.field(PeopleField::Surname).setString(surname);
+            persons.field(PeopleField::Firstnames)
                 .setString(QString::fromUtf16(male ? r.pick(MaleNames) : r.pick(FemaleNames)) +
                            (r.chance(30) ? u' ' + QString::fromUtf16(male ? r.pick(MaleNames) : r.pick(FemaleNames))
                                          : QString()));
@@ -189,21 +190,21 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             const bool christened = r.chance(20);
             const QString when = dateAround(r, birthYear);
             if (Status s =
-                    StoreDateField(when, christened ? QStringLiteral("Christening date") : QStringLiteral("Birth date"),
+                    StoreDateField(when, christened ? PeopleField::ChristeningDate.toString() : PeopleField::BirthDate.toString(),
                                    persons, config.dates);
                 !s)
                 return s.error();
-            persons.field(christened ? u"Christening place" : u"Birth place")
+            persons.field(christened ? PeopleField::ChristeningPlace : PeopleField::BirthPlace)
                 .setString(QString::fromUtf16(r.pick(Places)));
         }
         const int deathYear = birthYear + r.between(0, 95);
         if (deathYear < 1950 && !undated && r.chance(85)) {
             if (Status s =
-                    StoreDateField(dateAround(r, deathYear), QStringLiteral("Death date"), persons, config.dates);
+                    StoreDateField(dateAround(r, deathYear), PeopleField::DeathDate.toString(), persons, config.dates);
                 !s)
                 return s.error();
-            persons.field(u"Death place").setString(QString::fromUtf16(r.pick(Places)));
-            persons.field(u"Dead").setBool(true);
+            persons.field(PeopleField::DeathPlace).setString(QString::fromUtf16(r.pick(Places)));
+            persons.field(PeopleField::Dead).setBool(true);
         }
         SetSearchDate(persons, config.phrases);
         SetPersonDerived(persons, config);
@@ -231,7 +232,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             alias.reset();
             alias.bind(0, code)
                 .bind(1, other)
-                .bind(2, persons.field(u"Firstnames").asString())
+                .bind(2, persons.field(PeopleField::Firstnames).asString())
                 .bind(3, SoundexKey(other))
                 .bind(4, MetaphoneKey(other).left(StoredMetaphoneLength));
             if (Status s = alias.exec(); !s)
@@ -258,15 +259,15 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             return s.error();
         if (Status s = families.append(); !s)
             return s.error();
-        families.field(u"Code").setInt(code);
+        families.field(FamiliesField::Code).setInt(code);
         if (!r.chance(10)) {
-            if (Status s = StoreDateField(dateAround(r, year), QStringLiteral("Marriage date"), families, config.dates);
+            if (Status s = StoreDateField(dateAround(r, year), FamiliesField::MarriageDate.toString(), families, config.dates);
                 !s)
                 return s.error();
-            families.field(u"Marriage place").setString(QString::fromUtf16(r.pick(Places)));
+            families.field(FamiliesField::MarriagePlace).setString(QString::fromUtf16(r.pick(Places)));
         }
-        families.field(u"FamRectX").setInt(ChartOrigin);
-        families.field(u"FamRectY").setInt(ChartOrigin + 140 * generation);
+        families.field(FamiliesField::FamRectX).setInt(ChartOrigin);
+        families.field(FamiliesField::FamRectY).setInt(ChartOrigin + 140 * generation);
         parentFamily.push_back(parent);
         if (Status s = SetFamilyDerived(db, families, config); !s)
             return s.error();

@@ -1,5 +1,6 @@
 #include "database/DatabaseUpgrade.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/db/Database.h"
 #include "core/DatabaseFolder.h"
@@ -86,8 +87,8 @@ Status updateAliasKeys(db::Database& db, Progress* progress)
     ProgressTicker ticker(progress);
     db::Transaction transaction(db);
     qint64 done = 0;
-    db::Field surname = aliases.field(u"Surname"), metaphone = aliases.field(u"Metaphone"),
-              soundex = aliases.field(u"Soundex");
+    db::Field surname = aliases.field(AliasesField::Surname), metaphone = aliases.field(AliasesField::Metaphone),
+              soundex = aliases.field(AliasesField::Soundex);
     for (bool more = aliases.first(); more; more = aliases.next()) {
         ticker.aborted(++done);
         if (Status s = aliases.edit(); !s)

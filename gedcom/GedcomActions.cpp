@@ -1,6 +1,7 @@
 // The action table of the import: what each GEDCOM line does to the record
 // being read (fields, dates, names, citations and the header's details).
 
+#include "core/SchemaFields.h"
 #include "core/DateFields.h"
 #include "gedcom/GedcomDates.h"
 #include "gedcom/GedcomDispatcher.h"
@@ -76,12 +77,8 @@ bool GedcomDispatcher::setStringField(db::Cursor& record, int index, const QStri
     DbValue v(value);
     if (def.type == db::FieldType::Boolean)
         v = DbValue(startsWithYes(value) || value.startsWith(u'T', Qt::CaseInsensitive) || value.trimmed() == u"1");
-    record.clearError();
-    record.field(index).setValue(v);
-    if (record.lastError()) {
-        logError(record.lastError()->message);
-        record.clearError();
-    }
+    if (Status s = record.field(index).assign(v); !s)
+        logError(s.message());
     return true;
 }
 
@@ -205,7 +202,7 @@ void GedcomDispatcher::userData()
 void GedcomDispatcher::markDead(const QString& eventTag)
 {
     if (m_record == m_people.get() && (eventTag == u"DEAT" || eventTag == u"BURI"))
-        m_record->field(u"Dead").setBool(true);
+        m_record->field(PeopleField::Dead).setBool(true);
 }
 
 // ---------------------------------------------------------------- names
@@ -219,14 +216,14 @@ void GedcomDispatcher::writeAlias(const GedcomName& n, const std::optional<QStri
         logError(s.message());
         return;
     }
-    m_aliases->field(u"PersonCode").setInt(m_currentCode);
+    m_aliases->field(AliasesField::PersonCode).setInt(m_currentCode);
     const QString surname = n.surname.value_or(QString());
-    m_aliases->field(u"Surname").setString(surname);
-    m_aliases->field(u"Firstnames").setString(n.firstnames.value_or(QString()));
-    m_aliases->field(u"Soundex").setString(SoundexKey(surname));
-    m_aliases->field(u"Metaphone").setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
+    m_aliases->field(AliasesField::Surname).setString(surname);
+    m_aliases->field(AliasesField::Firstnames).setString(n.firstnames.value_or(QString()));
+    m_aliases->field(AliasesField::Soundex).setString(SoundexKey(surname));
+    m_aliases->field(AliasesField::Metaphone).setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
     if (date)
-        setDateField(*m_aliases, QStringLiteral("Date of change"), *date);
+        setDateField(*m_aliases, AliasesField::DateOfChange.toString(), *date);
 }
 
 void GedcomDispatcher::name()
@@ -235,15 +232,15 @@ void GedcomDispatcher::name()
         return;
     const GedcomName n = splitGedcomName(m_line->value, m_options.uppercaseSurnames);
     if (firstWins()) {
-        if (m_record->field(u"Surname").isNull() && m_record->field(u"Firstnames").isNull()) {
+        if (m_record->field(PeopleField::Surname).isNull() && m_record->field(PeopleField::Firstnames).isNull()) {
             if (n.firstnames)
-                m_record->field(u"Firstnames").setString(*n.firstnames);
+                m_record->field(PeopleField::Firstnames).setString(*n.firstnames);
             if (n.surname)
-                m_record->field(u"Surname").setString(*n.surname);
+                m_record->field(PeopleField::Surname).setString(*n.surname);
             return;
         }
         writeAlias(n, std::nullopt);
-        m_currentField = QStringLiteral("Date of change");
+        m_currentField = AliasesField::DateOfChange.toString();
         return;
     }
     if (m_pendingName)
@@ -256,7 +253,7 @@ void GedcomDispatcher::nicknames()
 {
     if (m_record != m_people.get())
         return;
-    QString surname = m_record->field(u"Surname").asString();
+    QString surname = m_record->field(PeopleField::Surname).asString();
     if (m_pendingName && m_pendingName->surname)
         surname = *m_pendingName->surname;
     for (const QString& part : tw::nicknames(m_line->value))
@@ -275,16 +272,16 @@ void GedcomDispatcher::addCitationRow(QChar recordType, const QString& fieldName
         logError(s.message());
         return;
     }
-    m_sources->field(u"Order").setInt(m_nextCitation++);
-    m_sources->field(u"RecordType").setString(QString(recordType));
-    m_sources->field(u"RecordCode").setInt(m_currentCode);
-    m_sources->field(u"FieldName").setString(fieldName);
+    m_sources->field(SourcesField::Order).setInt(m_nextCitation++);
+    m_sources->field(SourcesField::RecordType).setString(QString(recordType));
+    m_sources->field(SourcesField::RecordCode).setInt(m_currentCode);
+    m_sources->field(SourcesField::FieldName).setString(fieldName);
     if (document)
-        m_sources->field(u"Document").setInt(*document);
-    m_sources->field(u"Page").setString(page);
+        m_sources->field(SourcesField::Document).setInt(*document);
+    m_sources->field(SourcesField::Page).setString(page);
     if (quality)
-        m_sources->field(u"Quay").setInt(*quality);
-    m_sources->field(u"Notes").setString(notes);
+        m_sources->field(SourcesField::Quay).setInt(*quality);
+    m_sources->field(SourcesField::Notes).setString(notes);
 }
 
 void GedcomDispatcher::citation(int action, const QString& pointer)
@@ -300,8 +297,8 @@ void GedcomDispatcher::citation(int action, const QString& pointer)
         db::Cursor& documents = *m_inlineDocuments;
         Status s = documents.append();
         if (s) {
-            documents.field(u"Code").setInt(code);
-            documents.field(u"Title").setString(m_line->value.isEmpty() ? QStringLiteral("(see notes)")
+            documents.field(DocumentsField::Code).setInt(code);
+            documents.field(DocumentsField::Title).setString(m_line->value.isEmpty() ? QStringLiteral("(see notes)")
                                                                         : m_line->value);
             s = documents.post();
         }
@@ -326,7 +323,7 @@ void GedcomDispatcher::citation(int action, const QString& pointer)
     addCitationRow(m_currentType == u"INDI" ? u'P' : u'F', field, std::nullopt, {}, std::nullopt, {});
     if (m_sources->state() != db::Cursor::State::Insert)
         return;
-    m_citationCode = m_sources->field(u"Order").asInt();
+    m_citationCode = m_sources->field(SourcesField::Order).asInt();
     m_citationLevel = m_line->level + 1;
     addPointer({CitationOwner, m_citationCode}, QStringLiteral("SOUR"), QStringLiteral("SOUR"), target);
 }
@@ -516,7 +513,7 @@ void GedcomDispatcher::runAction(int a)
         return;
     case 780:
         if (m_record == m_people.get())
-            m_record->field(u"Male").setBool(!v.startsWith(u'F', Qt::CaseInsensitive));
+            m_record->field(PeopleField::Male).setBool(!v.startsWith(u'F', Qt::CaseInsensitive));
         return;
     case 710:
         name();
@@ -541,8 +538,8 @@ void GedcomDispatcher::runAction(int a)
     case 690:
         if (m_record == m_families.get()) {
             if (const std::optional<RectPlace> place = familyRectPlace(v)) {
-                m_record->field(u"FamRectX").setInt(place->x);
-                m_record->field(u"FamRectY").setInt(place->y);
+                m_record->field(FamiliesField::FamRectX).setInt(place->x);
+                m_record->field(FamiliesField::FamRectY).setInt(place->y);
             } else {
                 logError(QStringLiteral("Invalid family rect position"));
             }
@@ -586,8 +583,8 @@ void GedcomDispatcher::runAction(int a)
     case 2030:
     case 2130:
         if (m_citationCode > 0 && m_sources->state() == db::Cursor::State::Insert &&
-            (!firstWins() || m_sources->field(u"Page").isNull()))
-            m_sources->field(u"Page").setString(v);
+            (!firstWins() || m_sources->field(SourcesField::Page).isNull()))
+            m_sources->field(SourcesField::Page).setString(v);
         return;
     case 480:
     case 610:
@@ -602,7 +599,7 @@ void GedcomDispatcher::runAction(int a)
         if (!quality)
             logError(QStringLiteral("Invalid QUAY value"));
         else if (m_citationCode > 0 && m_sources->state() == db::Cursor::State::Insert)
-            m_sources->field(u"Quay").setInt(*quality);
+            m_sources->field(SourcesField::Quay).setInt(*quality);
         return;
     }
     case 474:

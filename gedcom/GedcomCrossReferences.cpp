@@ -1,5 +1,6 @@
 #include "gedcom/GedcomCrossReferences.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "base/Progress.h"
 #include "core/db/Query.h"
@@ -56,11 +57,11 @@ public:
             db::Cursor& notes = m_notes;
             if (Status s = notes.append(); !s)
                 return s;
-            notes.field(u"RecordType").setString(o.codeTag == u"INDI" ? QStringLiteral("P") : QStringLiteral("F"));
-            notes.field(u"RecordCode").setInt(o.code);
-            notes.field(u"Description").setString(m_description);
-            notes.field(u"PrivacyLevel").setInt(m_privacy);
-            notes.field(u"Notes").setString(text);
+            notes.field(NotesField::RecordType).setString(o.codeTag == u"INDI" ? QStringLiteral("P") : QStringLiteral("F"));
+            notes.field(NotesField::RecordCode).setInt(o.code);
+            notes.field(NotesField::Description).setString(m_description);
+            notes.field(NotesField::PrivacyLevel).setInt(m_privacy);
+            notes.field(NotesField::Notes).setString(text);
             return notes.post();
         }
         if (o.codeTag == u"_CITN")

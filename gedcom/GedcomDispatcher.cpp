@@ -1,5 +1,6 @@
 #include "gedcom/GedcomDispatcher.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Query.h"
 #include "core/Schema.h"
 #include "core/UserFields.h"
@@ -298,10 +299,10 @@ void GedcomDispatcher::startRecord(const GedcomLine& line)
         logError(s.message());
         return;
     }
-    record->field(u"Code").setInt(code);
+    record->field(RecordField::Code).setInt(code);
     if (tag == u"INDI") {
-        record->field(u"Male").setBool(true);
-        record->field(u"Dead").setBool(false);
+        record->field(PeopleField::Male).setBool(true);
+        record->field(PeopleField::Dead).setBool(false);
     }
     m_record = record;
     m_currentCode = code;
@@ -344,12 +345,12 @@ void GedcomDispatcher::applyPendingName()
         return;
     if (m_record == m_people.get()) {
         if (m_pendingName->firstnames)
-            m_record->field(u"Firstnames").setString(*m_pendingName->firstnames);
+            m_record->field(PeopleField::Firstnames).setString(*m_pendingName->firstnames);
         if (m_pendingName->surname)
-            m_record->field(u"Surname").setString(*m_pendingName->surname);
+            m_record->field(PeopleField::Surname).setString(*m_pendingName->surname);
     }
     if (m_aliasDate && m_aliases->state() == db::Cursor::State::Insert)
-        setDateField(*m_aliases, QStringLiteral("Date of change"), *m_aliasDate);
+        setDateField(*m_aliases, AliasesField::DateOfChange.toString(), *m_aliasDate);
     m_pendingName.reset();
     m_aliasDate.reset();
 }

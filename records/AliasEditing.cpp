@@ -1,5 +1,6 @@
 #include "records/AliasEditing.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/DateFields.h"
 #include "core/Phonetics.h"
@@ -58,14 +59,14 @@ Result<qint64> SaveAlias(db::Database& db, qint64 person, const AliasRow& alias,
     }
     if (Status s = StoreDateField(alias.dateText, kDateOfChange, aliases, dates); !s)
         return fail(s.error(), kDateOfChange);
-    aliases.field(u"PersonCode").setInt(person);
-    aliases.field(u"Surname").setString(alias.surname);
-    aliases.field(u"Firstnames").setString(alias.firstnames);
-    aliases.field(u"Metaphone").setString(MetaphoneKey(alias.surname).left(StoredMetaphoneLength));
-    aliases.field(u"Soundex").setString(SoundexKey(alias.surname));
+    aliases.field(AliasesField::PersonCode).setInt(person);
+    aliases.field(AliasesField::Surname).setString(alias.surname);
+    aliases.field(AliasesField::Firstnames).setString(alias.firstnames);
+    aliases.field(AliasesField::Metaphone).setString(MetaphoneKey(alias.surname).left(StoredMetaphoneLength));
+    aliases.field(AliasesField::Soundex).setString(SoundexKey(alias.surname));
     if (Status s = aliases.post(); !s)
         return fail(s.error(), {});
-    const qint64 order = aliases.field(u"Order").asInt();
+    const qint64 order = aliases.field(AliasesField::Order).asInt();
     if (Status s = transaction.commit(); !s)
         return fail(s.error(), {});
     return order;

@@ -1,5 +1,6 @@
 #include "records/FamilyEditing.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/DateFields.h"
 #include "core/db/Query.h"
@@ -68,15 +69,15 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
                          table::Families);
     FamilyEdit f;
     f.code = code;
-    f.marriageDate = dateEditText(families.field(u"Marriage date~B").asBytes(), dates);
-    f.marriagePlace = families.field(u"Marriage place").asString();
-    f.divorceDate = dateEditText(families.field(u"Divorce date~B").asBytes(), dates);
-    f.divorcePlace = families.field(u"Divorce place").asString();
+    f.marriageDate = dateEditText(families.field(dateBytesField(FamiliesField::MarriageDate)).asBytes(), dates);
+    f.marriagePlace = families.field(FamiliesField::MarriagePlace).asString();
+    f.divorceDate = dateEditText(families.field(dateBytesField(FamiliesField::DivorceDate)).asBytes(), dates);
+    f.divorcePlace = families.field(FamiliesField::DivorcePlace).asString();
     f.userFields = readUserFields(families, u'F', dates);
-    f.description = families.field(u"Description").asString();
-    f.layer = families.field(u"Layer").asInt();
-    f.changed = families.field(u"Changed").asBool();
-    f.changeDate = families.field(u"Change date~D").asString();
+    f.description = families.field(FamiliesField::Description).asString();
+    f.layer = families.field(FamiliesField::Layer).asInt();
+    f.changed = families.field(FamiliesField::Changed).asBool();
+    f.changeDate = families.field(dateTextField(FamiliesField::ChangeDate)).asString();
     const ParentLink father = FindParent(db, code, true);
     const ParentLink mother = FindParent(db, code, false);
     f.father = father.code;
@@ -97,43 +98,35 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
                                bool autoSortChildren, const EditingOptions& options, const PendingRemoval& removal,
                                SaveFailure* failure)
 {
-    const DateConfig& dates = options.rules.dates;
-    auto fail = [&](const Error& e, const QString& field = {}) -> Result<FamilySaved> {
-        if (failure)
-            *failure = {e, field};
+    SaveFailure ownFailure;
+    SaveFailure& failed = failure ? *failure : ownFailure;
+    auto fail = [&](const Error& e) -> Result<FamilySaved> {
+        failed = {e, {}};
         return e;
     };
     const qint64 code = edit.code;
     db::Transaction transaction(db);
-    db::Cursor families(db, table::Families);
-    if (Status s = families.open(); !s)
-        return fail(s.error());
-    if (!families.findKey({code}))
-        return fail(makeError(ErrorCode::NoCurrentRecord, QStringLiteral("Family %1 does not exist.").arg(code),
-                              table::Families));
-    if (Status s = families.edit(); !s)
-        return fail(s.error());
-    families.field(u"Marriage place").setString(edit.marriagePlace);
-    families.field(u"Divorce place").setString(edit.divorcePlace);
-    SaveFailure userFailure;
-    if (Status s = storeUserFields(families, edit.userFields, dates, &userFailure); !s)
-        return fail(userFailure.error, userFailure.field);
-    const std::pair<const QString*, QString> familyDates[] = {{&edit.marriageDate, QStringLiteral("Marriage date")},
-                                                              {&edit.divorceDate, QStringLiteral("Divorce date")}};
-    for (const auto& [text, field] : familyDates)
-        if (Status s = StoreDateField(*text, field, families, dates); !s)
-            return fail(s.error(), field);
-    // With the chart hidden a family still needs a place; one the user gave
-    // it is kept.
-    if (!options.treeShown && (families.field(u"FamRectX").isNull() || families.field(u"FamRectY").isNull())) {
-        // On the plane; the chart keeps the whole rectangle on it when it reads it.
-        const qint64 place = std::clamp<qint64>(10 * code, 0, MaxLongCoord);
-        families.field(u"FamRectX").setInt(place);
-        families.field(u"FamRectY").setInt(place);
-    }
-    StampChange(families, options.today, true, dates);
-    if (Status s = families.post(); !s)
-        return fail(s.error());
+    RecordFieldsSave fields;
+    fields.table = table::Families;
+    fields.code = code;
+    fields.missingMessage = QStringLiteral("Family %1 does not exist.");
+    fields.userFields = edit.userFields;
+    fields.dates = {{FamiliesField::MarriageDate, edit.marriageDate}, {FamiliesField::DivorceDate, edit.divorceDate}};
+    fields.fill = [&edit, &options, code](db::Cursor& families) {
+        families.field(FamiliesField::MarriagePlace).setString(edit.marriagePlace);
+        families.field(FamiliesField::DivorcePlace).setString(edit.divorcePlace);
+        // With the chart hidden a family still needs a place; one the user
+        // gave it is kept.
+        if (!options.treeShown &&
+            (families.field(FamiliesField::FamRectX).isNull() || families.field(FamiliesField::FamRectY).isNull())) {
+            // On the plane; the chart keeps the whole rectangle on it when it reads it.
+            const qint64 place = std::clamp<qint64>(10 * code, 0, MaxLongCoord);
+            families.field(FamiliesField::FamRectX).setInt(place);
+            families.field(FamiliesField::FamRectY).setInt(place);
+        }
+    };
+    if (Status s = saveRecordFields(db, fields, options, failed); !s)
+        return s.error();
 
     if (Status s = saveParent(db, code, true, edit.father, edit.fatherDefinite, before.father, before.fatherDefinite,
                               isNew, edit.parentOrder);
@@ -184,6 +177,9 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
             return fail(s.error());
     }
     // The derived fields, with the links as they now are.
+    db::Cursor families(db, table::Families);
+    if (Status s = families.open(); !s)
+        return fail(s.error());
     if (!families.findKey({code}))
         return fail(makeError(ErrorCode::NoCurrentRecord, QStringLiteral("Family %1 does not exist.").arg(code)));
     Status derived = families.edit();
@@ -220,7 +216,7 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
     saved.offers.places << edit.marriagePlace << edit.divorcePlace;
     for (const UserFieldValue& v : edit.userFields)
         saved.offers.userValues << v.text;
-    Result<FamilyEdit> reloaded = LoadFamily(db, code, dates);
+    Result<FamilyEdit> reloaded = LoadFamily(db, code, options.rules.dates);
     if (!reloaded)
         return fail(reloaded.error());
     saved.family = *reloaded;
@@ -237,11 +233,11 @@ Result<FamilySaved> CreateFamily(db::Database& db, qint64 code, const FamilyPres
             return s.error();
         if (Status s = families.append(); !s)
             return s.error();
-        families.field(u"Code").setInt(code);
-        families.field(u"Description").setString(QStringLiteral("[F%1]").arg(code));
-        families.field(u"FamRectName").setString(QStringLiteral(" = "));
+        families.field(FamiliesField::Code).setInt(code);
+        families.field(FamiliesField::Description).setString(QStringLiteral("[F%1]").arg(code));
+        families.field(FamiliesField::FamRectName).setString(QStringLiteral(" = "));
         if (presets.layer > 0)
-            families.field(u"Layer").setInt(presets.layer);
+            families.field(FamiliesField::Layer).setInt(presets.layer);
         if (Status s = families.post(); !s)
             return s.error();
     }

@@ -1,5 +1,6 @@
 #include "records/PersonEditing.h"
 
+#include "core/SchemaFields.h"
 #include "core/db/Cursor.h"
 #include "core/DateFields.h"
 #include "core/db/Query.h"
@@ -12,15 +13,6 @@
 namespace tw {
 
 namespace {
-
-QString dateField(int event)
-{
-    return QString::fromUtf16(PersonEvents[size_t(event)]) + QStringLiteral(" date");
-}
-QString placeField(int event)
-{
-    return QString::fromUtf16(PersonEvents[size_t(event)]) + QStringLiteral(" place");
-}
 
 Result<qint64> lastChildOrder(db::Database& db, qint64 family)
 {
@@ -44,8 +36,8 @@ bool deceasedByEvents(const PersonEdit& person, const EditingOptions& options)
 {
     if (!options.deadOnDeathOrBurial)
         return false;
-    for (int event : {2, 3})
-        if (!person.dates[size_t(event)].trimmed().isEmpty() || !person.places[size_t(event)].trimmed().isEmpty())
+    for (PersonEvent event : {PersonEvent::Death, PersonEvent::Burial})
+        if (!person.dates[event].trimmed().isEmpty() || !person.places[event].trimmed().isEmpty())
             return true;
     return false;
 }
@@ -60,18 +52,18 @@ Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& d
                          table::People);
     PersonEdit p;
     p.code = code;
-    p.surname = people.field(u"Surname").asString();
-    p.firstnames = people.field(u"Firstnames").asString();
-    p.male = people.field(u"Male").asBool();
-    p.dead = people.field(u"Dead").asBool();
-    for (int e = 0; e < 4; ++e) {
-        p.dates[size_t(e)] = dateEditText(people.field(dateBytesField(dateField(e))).asBytes(), dates);
-        p.places[size_t(e)] = people.field(placeField(e)).asString();
+    p.surname = people.field(PeopleField::Surname).asString();
+    p.firstnames = people.field(PeopleField::Firstnames).asString();
+    p.male = people.field(PeopleField::Male).asBool();
+    p.dead = people.field(PeopleField::Dead).asBool();
+    for (PersonEvent e : AllPersonEvents) {
+        p.dates[e] = dateEditText(people.field(dateBytesField(personEventDateField(e))).asBytes(), dates);
+        p.places[e] = people.field(personEventPlaceField(e)).asString();
     }
     p.userFields = readUserFields(people, u'P', dates);
-    p.description = people.field(u"Description").asString();
-    p.changed = people.field(u"Changed").asBool();
-    p.changeDate = people.field(u"Change date~D").asString();
+    p.description = people.field(PeopleField::Description).asString();
+    p.changed = people.field(PeopleField::Changed).asBool();
+    p.changeDate = people.field(dateTextField(PeopleField::ChangeDate)).asString();
 
     db::Query child(db, QStringLiteral("SELECT PersFam, Definite FROM Links WHERE RecType = 'F' AND ChildMarr = ? "
                                        "ORDER BY _RecNo LIMIT 1"));
@@ -95,40 +87,35 @@ Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& d
 Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const PersonEdit& before, bool isNew,
                                bool autoSortMarriages, const EditingOptions& options, SaveFailure* failure)
 {
-    const DateConfig& dates = options.rules.dates;
-    auto fail = [&](const Error& e, const QString& field = {}) -> Result<PersonSaved> {
-        if (failure)
-            *failure = {e, field};
+    SaveFailure ownFailure;
+    SaveFailure& failed = failure ? *failure : ownFailure;
+    auto fail = [&](const Error& e) -> Result<PersonSaved> {
+        failed = {e, {}};
         return e;
     };
     db::Transaction transaction(db);
-    {
-        db::Cursor people(db, table::People);
-        if (Status s = people.open(); !s)
-            return fail(s.error());
-        if (!people.findKey({edit.code}))
-            return fail(makeError(ErrorCode::NoCurrentRecord,
-                                  QStringLiteral("Person %1 does not exist.").arg(edit.code), table::People));
-        if (Status s = people.edit(); !s)
-            return fail(s.error());
-        people.field(u"Male").setBool(edit.male);
-        people.field(u"Dead").setBool(edit.dead);
-        people.field(u"Surname").setString(edit.surname);
-        people.field(u"Firstnames").setString(edit.firstnames);
-        for (int e = 0; e < 4; ++e)
-            people.field(placeField(e)).setString(edit.places[size_t(e)]);
-        SaveFailure userFailure;
-        if (Status s = storeUserFields(people, edit.userFields, dates, &userFailure); !s)
-            return fail(userFailure.error, userFailure.field);
-        for (int e = 0; e < 4; ++e)
-            if (Status s = StoreDateField(edit.dates[size_t(e)], dateField(e), people, dates); !s)
-                return fail(s.error(), dateField(e));
-        StampChange(people, options.today, true, dates);
+    RecordFieldsSave fields;
+    fields.table = table::People;
+    fields.code = edit.code;
+    fields.missingMessage = QStringLiteral("Person %1 does not exist.");
+    fields.userFields = edit.userFields;
+    for (PersonEvent e : AllPersonEvents)
+        fields.dates.append({personEventDateField(e), edit.dates[e]});
+    fields.fill = [&edit](db::Cursor& people) {
+        people.field(PeopleField::Male).setBool(edit.male);
+        people.field(PeopleField::Dead).setBool(edit.dead);
+        people.field(PeopleField::Surname).setString(edit.surname);
+        people.field(PeopleField::Firstnames).setString(edit.firstnames);
+        for (PersonEvent e : AllPersonEvents)
+            people.field(personEventPlaceField(e)).setString(edit.places[e]);
+    };
+    fields.derive = [&options](db::Cursor& people) {
         SetSearchDate(people, options.rules.phrases);
         SetPersonDerived(people, options.rules);
-        if (Status s = people.post(); !s)
-            return fail(s.error());
-    }
+        return Status();
+    };
+    if (Status s = saveRecordFields(db, fields, options, failed); !s)
+        return s.error();
 
     const qint64 code = edit.code;
     // The child link.
@@ -224,7 +211,7 @@ Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const P
         saved.offers.places << place;
     for (const UserFieldValue& v : edit.userFields)
         saved.offers.userValues << v.text;
-    Result<PersonEdit> reloaded = LoadPerson(db, code, dates);
+    Result<PersonEdit> reloaded = LoadPerson(db, code, options.rules.dates);
     if (!reloaded)
         return fail(reloaded.error());
     saved.person = *reloaded;
@@ -241,11 +228,11 @@ Result<PersonSaved> CreatePerson(db::Database& db, qint64 code, const PersonPres
             return s.error();
         if (Status s = people.append(); !s)
             return s.error();
-        people.field(u"Code").setInt(code);
-        people.field(u"Male").setBool(presets.male);
-        people.field(u"Dead").setBool(presets.dead);
-        people.field(u"Description").setString(QStringLiteral("[P%1]").arg(code));
-        people.field(u"Surname").setString(presets.surname);
+        people.field(PeopleField::Code).setInt(code);
+        people.field(PeopleField::Male).setBool(presets.male);
+        people.field(PeopleField::Dead).setBool(presets.dead);
+        people.field(PeopleField::Description).setString(QStringLiteral("[P%1]").arg(code));
+        people.field(PeopleField::Surname).setString(presets.surname);
         if (Status s = people.post(); !s)
             return s.error();
     }

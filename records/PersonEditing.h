@@ -1,14 +1,10 @@
 #pragma once
 
+#include "core/PersonEvent.h"
 #include "core/db/Database.h"
 #include "records/RecordEditing.h"
 
-#include <array>
-
 namespace tw {
-
-// The four events of a person, in the order the form shows them.
-inline constexpr std::array<const char16_t*, 4> PersonEvents = {u"Birth", u"Christening", u"Death", u"Burial"};
 
 // What whoever asks for a new person sets.
 struct PersonPresets {
@@ -27,8 +23,8 @@ struct PersonEdit {
     QString surname, firstnames;
     bool male = true;
     bool dead = false;
-    std::array<QString, 4> dates;   // editing texts, by PersonEvents
-    std::array<QString, 4> places;
+    PerEvent<QString> dates;  // editing texts
+    PerEvent<QString> places;
     QList<UserFieldValue> userFields;
     qint64 childOf = 0;
     bool childDefinite = true;

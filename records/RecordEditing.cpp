@@ -65,6 +65,84 @@ QString layerName(db::Database& db, qint64 layer)
     return name && !name->isNull() ? name->toString() : QString::number(layer);
 }
 
+Status saveRecordFields(db::Database& db, const RecordFieldsSave& save, const EditingOptions& options,
+                        SaveFailure& failure)
+{
+    auto fail = [&](const Error& e, const QString& field = {}) -> Status {
+        failure = {e, field};
+        return e;
+    };
+    const DateConfig& dates = options.rules.dates;
+    db::Cursor record(db, save.table);
+    if (Status s = record.open(); !s)
+        return fail(s.error());
+    if (!record.findKey({save.code}))
+        return fail(makeError(ErrorCode::NoCurrentRecord, save.missingMessage.arg(save.code), save.table));
+    if (Status s = record.edit(); !s)
+        return fail(s.error());
+    save.fill(record);
+    if (Status s = storeUserFields(record, save.userFields, dates, &failure); !s)
+        return s;
+    for (const auto& [group, text] : save.dates)
+        if (Status s = StoreDateField(text, group, record, dates); !s)
+            return fail(s.error(), group.toString());
+    StampChange(record, options.today, true, dates);
+    if (save.derive)
+        if (Status s = save.derive(record); !s)
+            return fail(s.error());
+    if (Status s = record.post(); !s)
+        return fail(s.error());
+    return {};
+}
+
+Result<QStringList> personLayerNames(db::Database& db, qint64 person)
+{
+    db::Query layers(db, QStringLiteral("SELECT LayerCode FROM PLayers WHERE PersonCode = ?"));
+    layers.addBind(person);
+    QList<qint64> codes;
+    while (layers.next())
+        codes << layers.integer(0);
+    if (!layers.status())
+        return layers.status().error();
+    QStringList names;
+    for (qint64 layer : codes)
+        names << layerName(db, layer);
+    return names;
+}
+
+bool hasAliases(db::Database& db, qint64 person)
+{
+    const Result<db::DbValue> found =
+        db::Query::scalar(db, QStringLiteral("SELECT 1 FROM Aliases WHERE PersonCode = ? LIMIT 1"), {person});
+    return found && !found->isNull();
+}
+
+QString personSurname(db::Database& db, qint64 person)
+{
+    const Result<db::DbValue> surname =
+        db::Query::scalar(db, QStringLiteral("SELECT Surname FROM People WHERE Code = ?"), {person});
+    return surname && !surname->isNull() ? surname->toString() : QString();
+}
+
+Result<qint64> newLinkOrder(db::Database& db, LinkKind kind, qint64 owner, int beforeRow)
+{
+    const QString sql = kind == LinkKind::Children
+                            ? QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'F' AND PersFam = ? "
+                                             "ORDER BY \"Order\", _RecNo")
+                            : QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'P' AND PersFam = ? "
+                                             "ORDER BY \"Order\", _RecNo");
+    db::Query orders(db, sql);
+    orders.addBind(owner);
+    QList<qint64> existing;
+    while (orders.next())
+        existing << orders.integer(0);
+    if (!orders.status())
+        return orders.status().error();
+    if (beforeRow >= 0 && beforeRow < existing.size())
+        return (existing[beforeRow] + (beforeRow > 0 ? existing[beforeRow - 1] : 0)) / 2;
+    return (existing.isEmpty() ? 0 : existing.last()) + 10;
+}
+
 RecordLine familyLine(db::Database& db, qint64 family, int layerFilter)
 {
     RecordLine line;

@@ -3,11 +3,14 @@
 #include "base/Result.h"
 #include "core/db/DbValue.h"
 #include "core/GenDate.h"
+#include "core/RecordLinks.h"
 #include "core/RecordRules.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace tw {
 
@@ -60,8 +63,24 @@ Result<QList<qint64>> codesOf(db::Database& db, const QString& sql, const QList<
 // a user field's name, ...).
 struct SaveFailure {
     Error error;
-    QString field;
+    QString field;  // the field (a date group by its name), as the schema names it; "" for none
 };
+
+// The part of a save that the person and family windows share: find the
+// record, fill its own fields, store the user fields and the dates, stamp
+// the change, derive what follows from the fields, post. A value that
+// cannot be stored stops it and names its field in the failure.
+struct RecordFieldsSave {
+    QString table;
+    qint64 code = 0;
+    QString missingMessage;  // "Person %1 does not exist."
+    QList<UserFieldValue> userFields;
+    QList<std::pair<QStringView, QString>> dates;  // date group, editing text
+    std::function<void(db::Cursor&)> fill;         // the record's own fields
+    std::function<Status(db::Cursor&)> derive;     // after the change stamp; may be empty
+};
+Status saveRecordFields(db::Database& db, const RecordFieldsSave& save, const EditingOptions& options,
+                        SaveFailure& failure);
 
 // The texts a save offers to the pick lists (surnames, first names,
 // places, user-field values).
@@ -85,6 +104,18 @@ RecordLine familyLine(db::Database& db, qint64 family, int layerFilter);
 RecordLine personLine(db::Database& db, qint64 person);
 // A layer's name; "Background" for none.
 QString layerName(db::Database& db, qint64 layer);
+// The names of the layers a person is on.
+Result<QStringList> personLayerNames(db::Database& db, qint64 person);
+// Whether the person has any alias.
+bool hasAliases(db::Database& db, qint64 person);
+// The person's surname; "" when there is no such person.
+QString personSurname(db::Database& db, qint64 person);
+
+// The Order of a new entry in a family's children (kind Children, owner the
+// family) or a person's marriages (Marriages, owner the person): half-way
+// between the entry at `beforeRow` and the one above it, or 10 after the
+// last entry when `beforeRow` is outside the list.
+Result<qint64> newLinkOrder(db::Database& db, LinkKind kind, qint64 owner, int beforeRow);
 
 // What the chart must do after a save: drop these people's links, sketch
 // these families again (and add their children's links), place these new

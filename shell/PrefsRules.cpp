@@ -1,6 +1,9 @@
 #include "shell/PrefsRules.h"
 
 #include "core/DateConfigSettings.h"
+#include "core/DateFields.h"
+#include "core/RecordLinks.h"
+#include "core/Schema.h"
 #include "settings/IniFile.h"
 
 #include <QDir>
@@ -243,6 +246,42 @@ void askPrefsFollowUps(const PrefsChanges& changes, UserPrompts& prompts, const 
         prompts.confirm(QStringLiteral("Tarwell Pro V3 will now alter the language setting in each table of the "
                                        "current database.\nContinue?")))
         actions.changeDatabaseLanguage(changes.databaseLocale);
+}
+
+PrefsFollowUps databaseFollowUps(db::Database& db, const RecordRulesConfig& rules, Progress* progress,
+                                 UserPrompts& prompts)
+{
+    auto report = [&prompts](const Status& s) {
+        if (!s)
+            prompts.tell(s.message(), MessageKind::Error);
+    };
+    PrefsFollowUps actions;
+    actions.updateDates = [&db, rules, progress, report] {
+        DateTextRebuild also;
+        if (rules.datesInPersonDescription)
+            also.alsoPerTable.insert(table::People, [rules](db::Cursor& person) {
+                SetPersonDerived(person, rules);
+                return true;
+            });
+        if (rules.datesInFamilyDescription)
+            also.alsoPerTable.insert(table::Families, [&db, rules](db::Cursor& family) {
+                return SetFamilyDerived(db, family, rules).ok();
+            });
+        report(RebuildDateTexts(db, rules.dates, progress, also));
+    };
+    actions.updatePersonDescriptions = [&db, rules, progress, report] {
+        report(RebuildPersonDescriptions(db, rules, progress));
+    };
+    actions.updateFamilyDescriptions = [&db, rules, progress, report] {
+        report(RebuildFamilyDescriptions(db, rules, progress));
+    };
+    actions.changeDatabaseLanguage = [&db, report](int locale) { report(db.setLocale(locale)); };
+    return actions;
+}
+
+bool chartRebuildNeeded(const PrefsChanges& changes)
+{
+    return changes.familyRectanglesChanged || changes.appearanceChanged;
 }
 
 }  // namespace tw

@@ -5,6 +5,8 @@
 // change means for the rest of the program and the questions that follow.
 
 #include "core/GenDate.h"
+#include "base/Progress.h"
+#include "core/RecordRules.h"
 #include "settings/Preferences.h"
 #include "settings/RegionalSettings.h"
 #include "core/UserPrompts.h"
@@ -127,5 +129,16 @@ struct PrefsFollowUps {
 };
 
 void askPrefsFollowUps(const PrefsChanges& changes, UserPrompts& prompts, const PrefsFollowUps& actions);
+
+// What "Yes" does on the open database: the date texts (with the
+// descriptions that show dates), the person and family descriptions and
+// the database language, each with progress; a failure is told through
+// `prompts`.
+PrefsFollowUps databaseFollowUps(db::Database& db, const RecordRulesConfig& rules, Progress* progress,
+                                 UserPrompts& prompts);
+
+// Whether the chart must be built again: its rectangles' texts or its
+// appearance changed.
+bool chartRebuildNeeded(const PrefsChanges& changes);
 
 }  // namespace tw

@@ -150,6 +150,12 @@ void TDataForm::showSaveFailure(const SaveFailure& failure, QWidget* box)
     }
 }
 
+void TDataForm::showDatabaseError(const QString& message)
+{
+    if (m_context.prompts)
+        m_context.prompts->tell(QStringLiteral("Database error\n") + message, MessageKind::Error);
+}
+
 void TDataForm::showCreationFailure(const QString& message)
 {
     setWindowTitle(QStringLiteral("Database error"));

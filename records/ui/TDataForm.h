@@ -70,6 +70,8 @@ protected:
     void offerToPickLists(const PickListOffers& offers);
     // The record could not be made: only Close stays usable.
     void showCreationFailure(const QString& message);
+    // "Database error" and the engine's text.
+    void showDatabaseError(const QString& message);
     // Closes the window once the record is gone, or says why it is not.
     void finishDeletion(const Status& deleted);
     RecordChangeObserver* chartObserver() const;

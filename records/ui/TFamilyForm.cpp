@@ -1,9 +1,10 @@
 #include "records/ui/TFamilyForm.h"
 
+#include "core/SchemaFields.h"
+
 #include "records/FamilyDeletion.h"
 #include "records/ui/FormHelpers.h"
 #include "settings/Preferences.h"
-#include "core/db/Query.h"
 #include "core/RecordLinks.h"
 #include "records/ui/TDelFamForm.h"
 #include "records/ui/TRecordPickers.h"
@@ -265,9 +266,9 @@ bool TFamilyForm::save()
     Result<FamilySaved> saved =
         SaveFamily(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(), options(), m_removal, &failure);
     if (!saved) {
-        QWidget* box = failure.field == u"Marriage date"  ? m_marriageDate
-                       : failure.field == u"Divorce date" ? m_divorceDate
-                                                          : nullptr;
+        QWidget* box = failure.field == FamiliesField::MarriageDate  ? m_marriageDate
+                       : failure.field == FamiliesField::DivorceDate ? m_divorceDate
+                                                                     : nullptr;
         showSaveFailure(failure, box);
         return false;
     }
@@ -387,25 +388,18 @@ void TFamilyForm::addPerson(Member member)
     PersonPresets presets;
     presets.layer = m_stored.layer;
     presets.dead = m_context.prefs && m_context.prefs->flag(SettingKey::NewDead);
-    auto surnameOf = [this](qint64 p) {
-        Result<db::DbValue> s =
-            db::Query::scalar(*m_context.db, QStringLiteral("SELECT Surname FROM People WHERE Code = ?"), {p});
-        return s && !s->isNull() ? s->toString() : QString();
-    };
+    auto surnameOf = [this](qint64 p) { return personSurname(*m_context.db, p); };
     switch (member) {
     case Member::Child: {
         presets.male = true;
         presets.surname = m_fatherCode > 0 ? surnameOf(m_fatherCode) : QString();
         presets.childOf = code();
-        db::Query orders(*m_context.db, QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'F' AND "
-                                                       "PersFam = ? ORDER BY \"Order\", _RecNo"));
-        orders.addBind(code());
-        QList<qint64> existing;
-        while (orders.next())
-            existing << orders.integer(0);
-        const int row = m_children->currentRow();
-        presets.childOrder = row >= 0 && row < existing.size() ? (existing[row] + (row > 0 ? existing[row - 1] : 0)) / 2
-                                                               : (existing.isEmpty() ? 0 : existing.last()) + 10;
+        const Result<qint64> order = newLinkOrder(*m_context.db, LinkKind::Children, code(), m_children->currentRow());
+        if (!order) {
+            showDatabaseError(order.message());
+            return;
+        }
+        presets.childOrder = *order;
         break;
     }
     case Member::Father:

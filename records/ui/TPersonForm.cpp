@@ -2,7 +2,6 @@
 
 #include "records/ui/FormHelpers.h"
 #include "settings/Preferences.h"
-#include "core/db/Query.h"
 #include "core/RecordLinks.h"
 #include "records/ui/TAliasForm.h"
 #include "records/ui/TPickListForm.h"
@@ -91,23 +90,24 @@ void TPersonForm::buildControls()
     sex->addWidget(m_changed);
     sex->addWidget(m_lastUpdated);
 
-    const QString eventLabels[] = {QStringLiteral("&Birth"), QStringLiteral("Ch&ristening"), QStringLiteral("Dea&th"),
-                                   QStringLiteral("Buria&l")};
+    const PerEvent<QString> eventLabels{{QStringLiteral("&Birth"), QStringLiteral("Ch&ristening"),
+                                         QStringLiteral("Dea&th"), QStringLiteral("Buria&l")}};
     auto* events = new QGridLayout;
-    for (int e = 0; e < 4; ++e) {
-        const QString name = QString::fromUtf16(PersonEvents[size_t(e)]);
-        m_dates[size_t(e)] = new QLineEdit(this);
-        m_dates[size_t(e)]->setObjectName(name + QStringLiteral("DateEdit"));
-        m_dates[size_t(e)]->setToolTip(QStringLiteral("Date"));
-        m_places[size_t(e)] = new QLineEdit(this);
-        m_places[size_t(e)]->setObjectName(name + QStringLiteral("PlaceEdit"));
-        m_places[size_t(e)]->setToolTip(QStringLiteral("Place"));
+    for (PersonEvent e : AllPersonEvents) {
+        const QString name = personEventName(e).toString();
+        m_dates[e] = new QLineEdit(this);
+        m_dates[e]->setObjectName(name + QStringLiteral("DateEdit"));
+        m_dates[e]->setToolTip(QStringLiteral("Date"));
+        m_places[e] = new QLineEdit(this);
+        m_places[e]->setObjectName(name + QStringLiteral("PlaceEdit"));
+        m_places[e]->setToolTip(QStringLiteral("Place"));
         auto* label = new QLabel(eventLabels[e], this);
-        label->setBuddy(m_dates[size_t(e)]);
-        events->addWidget(label, e, 0);
-        events->addWidget(m_dates[size_t(e)], e, 1);
-        events->addWidget(m_places[size_t(e)], e, 2);
-        events->addWidget(unavailableButton(this, QStringLiteral("..."), name + QStringLiteral(" sources")), e, 3);
+        label->setBuddy(m_dates[e]);
+        const int row = int(e);
+        events->addWidget(label, row, 0);
+        events->addWidget(m_dates[e], row, 1);
+        events->addWidget(m_places[e], row, 2);
+        events->addWidget(unavailableButton(this, QStringLiteral("..."), name + QStringLiteral(" sources")), row, 3);
         events->setColumnStretch(2, 1);
     }
 
@@ -208,17 +208,14 @@ void TPersonForm::buildControls()
     // Any change starts an edit.
     for (QLineEdit* box : {m_surname, m_firstnames})
         connect(box, &QLineEdit::textEdited, this, [this] { TDataForm::edited(); });
-    for (int e = 0; e < 4; ++e) {
-        connect(m_dates[size_t(e)], &QLineEdit::textEdited, this, [this, e] {
-            TDataForm::edited();
-            if (e >= 2)
-                deathOrBurialChanged();
-        });
-        connect(m_places[size_t(e)], &QLineEdit::textEdited, this, [this, e] {
-            TDataForm::edited();
-            if (e >= 2)
-                deathOrBurialChanged();
-        });
+    for (PersonEvent e : AllPersonEvents) {
+        const bool deathOrBurial = e == PersonEvent::Death || e == PersonEvent::Burial;
+        for (QLineEdit* box : {m_dates[e], m_places[e]})
+            connect(box, &QLineEdit::textEdited, this, [this, deathOrBurial] {
+                TDataForm::edited();
+                if (deathOrBurial)
+                    deathOrBurialChanged();
+            });
     }
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_male, m_female, m_dead})
         connect(b, &QAbstractButton::clicked, this, [this] {
@@ -262,9 +259,9 @@ void TPersonForm::display(const PersonEdit& person)
     m_dead->setChecked(person.dead);
     m_changed->setChecked(person.changed);
     m_lastUpdated->setText(QStringLiteral("Last updated ") + person.changeDate);
-    for (int e = 0; e < 4; ++e) {
-        m_dates[size_t(e)]->setText(person.dates[size_t(e)]);
-        m_places[size_t(e)]->setText(person.places[size_t(e)]);
+    for (PersonEvent e : AllPersonEvents) {
+        m_dates[e]->setText(person.dates[e]);
+        m_places[e]->setText(person.places[e]);
     }
     showUserFields(person.userFields);
     m_childOf = person.childOf;
@@ -272,10 +269,10 @@ void TPersonForm::display(const PersonEdit& person)
     m_marriageEntries = person.marriages;
     showFamilies();
     m_layers->clear();
-    db::Query layers(*m_context.db, QStringLiteral("SELECT LayerCode FROM PLayers WHERE PersonCode = ?"));
-    layers.addBind(person.code);
-    while (layers.next())
-        m_layers->addItem(layerName(*m_context.db, layers.integer(0)));
+    if (const Result<QStringList> layers = personLayerNames(*m_context.db, person.code); layers)
+        m_layers->addItems(*layers);
+    else
+        showDatabaseError(layers.message());
     m_layerCount->setText(QStringLiteral("(%1)").arg(m_layers->count()));
     setWindowTitle(person.description);
     showAliasIndicator();
@@ -285,10 +282,8 @@ void TPersonForm::display(const PersonEdit& person)
 void TPersonForm::showAliasIndicator()
 {
     // Bold when the person has aliases.
-    Result<db::DbValue> count =
-        db::Query::scalar(*m_context.db, QStringLiteral("SELECT COUNT(*) FROM Aliases WHERE PersonCode = ?"), {code()});
     QFont f = m_aliases->font();
-    f.setBold(count && count->toInt() > 0);
+    f.setBold(hasAliases(*m_context.db, code()));
     m_aliases->setFont(f);
 }
 
@@ -328,9 +323,9 @@ PersonEdit TPersonForm::current() const
     p.firstnames = m_firstnames->text();
     p.male = m_male->isChecked();
     p.dead = m_dead->isChecked();
-    for (int e = 0; e < 4; ++e) {
-        p.dates[size_t(e)] = m_dates[size_t(e)]->text();
-        p.places[size_t(e)] = m_places[size_t(e)]->text();
+    for (PersonEvent e : AllPersonEvents) {
+        p.dates[e] = m_dates[e]->text();
+        p.places[e] = m_places[e]->text();
     }
     p.userFields = userFieldsShown();
     p.childOf = m_childOf;
@@ -352,9 +347,9 @@ bool TPersonForm::save()
         SavePerson(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(), options(), &failure);
     if (!saved) {
         QWidget* box = nullptr;
-        for (int e = 0; e < 4; ++e)
-            if (failure.field == QString::fromUtf16(PersonEvents[size_t(e)]) + QStringLiteral(" date"))
-                box = m_dates[size_t(e)];
+        for (PersonEvent e : AllPersonEvents)
+            if (failure.field == personEventDateField(e))
+                box = m_dates[e];
         showSaveFailure(failure, box);
         return false;
     }
@@ -440,17 +435,13 @@ void TPersonForm::addFamily(bool marriage)
     if (marriage) {
         (m_male->isChecked() ? presets.father : presets.mother) = code();
         // After the last marriage, or half-way before the selected one.
-        db::Query orders(*m_context.db, QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'P' AND "
-                                                       "PersFam = ? ORDER BY \"Order\", _RecNo"));
-        orders.addBind(code());
-        QList<qint64> existing;
-        while (orders.next())
-            existing << orders.integer(0);
-        const int row = m_marriages->currentRow();
-        if (row >= 0 && row < existing.size())
-            presets.parentOrder = (existing[row] + (row > 0 ? existing[row - 1] : 0)) / 2;
-        else
-            presets.parentOrder = (existing.isEmpty() ? 0 : existing.last()) + 10;
+        const Result<qint64> order =
+            newLinkOrder(*m_context.db, LinkKind::Marriages, code(), m_marriages->currentRow());
+        if (!order) {
+            showDatabaseError(order.message());
+            return;
+        }
+        presets.parentOrder = *order;
     } else {
         presets.child = code();
     }

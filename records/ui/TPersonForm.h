@@ -30,8 +30,8 @@ public:
 
     QLineEdit* surnameBox() const { return m_surname; }
     QLineEdit* firstnamesBox() const { return m_firstnames; }
-    QLineEdit* dateBox(int event) const { return m_dates[size_t(event)]; }
-    QLineEdit* placeBox(int event) const { return m_places[size_t(event)]; }
+    QLineEdit* dateBox(PersonEvent event) const { return m_dates[event]; }
+    QLineEdit* placeBox(PersonEvent event) const { return m_places[event]; }
     QRadioButton* maleButton() const { return m_male; }
     QRadioButton* femaleButton() const { return m_female; }
     QCheckBox* deceasedBox() const { return m_dead; }
@@ -71,8 +71,8 @@ private:
     QRadioButton* m_male;
     QRadioButton* m_female;
     QLabel* m_sexIcon;
-    std::array<QLineEdit*, 4> m_dates{};
-    std::array<QLineEdit*, 4> m_places{};
+    PerEvent<QLineEdit*> m_dates{};
+    PerEvent<QLineEdit*> m_places{};
     QCheckBox* m_dead;
     QCheckBox* m_changed;
     QLabel* m_lastUpdated;

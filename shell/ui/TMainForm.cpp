@@ -1063,42 +1063,13 @@ void TMainForm::editPreferences()
     if (changes->regionalFileChanged)
         m_regionalFile = AppPaths::regionalSettingsFile(m_preferences.text(SettingKey::RegionalFile));
     TErrorHelpForm::setBeepEnabled(m_preferences.flag(SettingKey::ErrorSound));
-    const DateConfig dates = dateConfigFrom(m_regional);
-    m_session->setDates(dates);
+    m_session->setDates(dateConfigFrom(m_regional));
 
-    PrefsFollowUps actions;
-    if (db) {
-        const RecordRulesConfig rules = recordRulesConfig(m_preferences, m_regional);
-        // The date texts, and the descriptions that show dates with them.
-        actions.updateDates = [this, db, dates, rules] {
-            DateTextRebuild also;
-            if (rules.datesInPersonDescription)
-                also.alsoPerTable.insert(table::People, [rules](db::Cursor& person) {
-                    SetPersonDerived(person, rules);
-                    return true;
-                });
-            if (rules.datesInFamilyDescription)
-                also.alsoPerTable.insert(table::Families, [db, rules](db::Cursor& family) {
-                    return SetFamilyDerived(*db, family, rules).ok();
-                });
-            if (const Status s = RebuildDateTexts(*db, dates, m_statusForm, also); !s)
-                m_prompts->tell(s.message(), MessageKind::Error);
-        };
-        actions.updatePersonDescriptions = [this, db, rules] {
-            if (const Status s = RebuildPersonDescriptions(*db, rules, m_statusForm); !s)
-                m_prompts->tell(s.message(), MessageKind::Error);
-        };
-        actions.updateFamilyDescriptions = [this, db, rules] {
-            if (const Status s = RebuildFamilyDescriptions(*db, rules, m_statusForm); !s)
-                m_prompts->tell(s.message(), MessageKind::Error);
-        };
-        actions.changeDatabaseLanguage = [this, db](int locale) {
-            if (const Status s = db->setLocale(locale); !s)
-                m_prompts->tell(s.message(), MessageKind::Error);
-        };
-    }
+    const PrefsFollowUps actions =
+        db ? databaseFollowUps(*db, recordRulesConfig(m_preferences, m_regional), m_statusForm, *m_prompts)
+           : PrefsFollowUps{};
     askPrefsFollowUps(*changes, *m_prompts, actions);
-    if (changes->familyRectanglesChanged || changes->appearanceChanged)
+    if (chartRebuildNeeded(*changes))
         rebuildTreeArea();
 }
 

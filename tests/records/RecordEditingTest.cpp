@@ -65,14 +65,14 @@ TEST_F(RecordEditingTest, NewPersonWithDatesPlacesAndParents)
     EXPECT_EQ(created.childOf, 1);
     PersonEdit tom = created;
     tom.firstnames = u"Tom"_s;
-    tom.dates[0] = u"3 Apr 1850"_s;
-    tom.places[0] = u"York"_s;
-    tom.places[3] = u"Leeds"_s;
+    tom.dates[PersonEvent::Birth] = u"3 Apr 1850"_s;
+    tom.places[PersonEvent::Birth] = u"York"_s;
+    tom.places[PersonEvent::Burial] = u"Leeds"_s;
     tom.dead = deceasedByEvents(tom, options);
     auto saved = SavePerson(*db, tom, created, false, false, options);
     ASSERT_TRUE(saved.ok());
     EXPECT_TRUE(saved->person.dead) << "a burial place makes him deceased";
-    EXPECT_EQ(saved->person.dates[0], u"3 Apr 1850"_s);
+    EXPECT_EQ(saved->person.dates[PersonEvent::Birth], u"3 Apr 1850"_s);
     EXPECT_EQ(value(u"SELECT \"Search place\" FROM People WHERE Code = 3"_s), u"York (b.)"_s);
     EXPECT_TRUE(saved->person.description.contains(u"Tom"_s));
     EXPECT_EQ(value(u"SELECT PersFam FROM Links WHERE RecType = 'F' AND ChildMarr = 3"_s), u"1"_s);
@@ -93,7 +93,7 @@ TEST_F(RecordEditingTest, AnInvalidDateLeavesTheDatabaseAsItWas)
     edit.surname = u"Changed"_s;
     edit.childOf = 5;
     edit.marriages = {LinkEntry{true, 5}};
-    edit.dates[2] = u"31 Foo 1900"_s;
+    edit.dates[PersonEvent::Death] = u"31 Foo 1900"_s;
     SaveFailure failure;
     auto saved = SavePerson(*db, edit, before, false, false, options, &failure);
     ASSERT_FALSE(saved.ok());
@@ -127,7 +127,7 @@ TEST_F(RecordEditingTest, ChildrenSortedAndARemarriedWomanGetsBothAliases)
     const FamilyEdit before = family;
     for (qint64 c = 0; c < 3; ++c) {
         PersonEdit child = person(10 + c);
-        child.dates[0] = QString::fromUtf16(births[c]);
+        child.dates[PersonEvent::Birth] = QString::fromUtf16(births[c]);
         save(child, *LoadPerson(*db, 10 + c, options.rules.dates));
         family.children << LinkEntry{c != 1, 10 + c};
     }
@@ -202,6 +202,29 @@ TEST_F(RecordEditingTest, DeletingFamiliesWithTheirChildren)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT group_concat(Code) FROM People"_s), u"99"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Links"_s), u"0"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// A new child or marriage goes half-way before the selected entry, or 10
+// after the last one.
+TEST_F(RecordEditingTest, NewLinkOrderFallsBetweenNeighboursOrAfterTheLast)
+{
+    EXPECT_EQ(newLinkOrder(*db, LinkKind::Children, 1, -1).value(), 10) << "an empty list";
+    for (qint64 child : {1, 2})
+        ASSERT_TRUE(db->exec(u"INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\") VALUES ('F', 1, %1, %2)"_s
+                                 .arg(child)
+                                 .arg(child * 10))
+                        .ok());
+    const struct {
+        int beforeRow;
+        qint64 order;
+    } cases[] = {{-1, 30}, {2, 30}, {0, 5}, {1, 15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(newLinkOrder(*db, LinkKind::Children, 1, c.beforeRow).value(), c.order) << c.beforeRow;
+    EXPECT_EQ(newLinkOrder(*db, LinkKind::Marriages, 1, 0).value(), 10) << "the person's marriages are another list";
 }
 
 }  // namespace

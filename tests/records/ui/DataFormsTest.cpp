@@ -72,8 +72,8 @@ TEST_F(DataFormsTest, PersonFormCreatesSavesAndRefusesBadDates)
     EXPECT_TRUE(form->isEditing());
     EXPECT_TRUE(form->updateButton()->isEnabled());
     EXPECT_FALSE(form->deleteButton()->isEnabled());
-    type(form->dateBox(0), u"3 Apr 1850"_s);
-    type(form->placeBox(0), u"York"_s);
+    type(form->dateBox(PersonEvent::Birth), u"3 Apr 1850"_s);
+    type(form->placeBox(PersonEvent::Birth), u"York"_s);
     QTest::mouseClick(form->updateButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isEditing());
     EXPECT_EQ(value(u"SELECT Firstnames || '|' || \"Birth place\" || '|' || \"Birth date~D\" FROM People "
@@ -82,11 +82,11 @@ TEST_F(DataFormsTest, PersonFormCreatesSavesAndRefusesBadDates)
     EXPECT_EQ(form->windowTitle(), value(u"SELECT Description FROM People WHERE Code = 7"_s));
 
     type(form->firstnamesBox(), u"Thomas"_s);
-    type(form->dateBox(2), u"31 Foo 1900"_s);
+    type(form->dateBox(PersonEvent::Death), u"31 Foo 1900"_s);
     EXPECT_FALSE(form->save());
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(form->isEditing());
-    EXPECT_EQ(form->dateBox(2)->selectedText(), u"31 Foo 1900"_s) << "the box is selected for correcting";
+    EXPECT_EQ(form->dateBox(PersonEvent::Death)->selectedText(), u"31 Foo 1900"_s) << "the box is selected for correcting";
     EXPECT_EQ(value(u"SELECT Firstnames FROM People WHERE Code = 7"_s), u"Tom"_s) << "nothing written";
     form->undo();
     EXPECT_EQ(form->firstnamesBox()->text(), u"Tom"_s);
@@ -102,7 +102,7 @@ TEST_F(DataFormsTest, FamilyFormSortsChildrenAndADeleteFollows)
         PersonPresets presets;
         presets.surname = u"Smith"_s;
         TPersonForm child(context, 10 + c, presets);
-        type(child.dateBox(0), QString::fromLatin1(births[c]));
+        type(child.dateBox(PersonEvent::Birth), QString::fromLatin1(births[c]));
         ASSERT_TRUE(child.save());
     }
     auto* family = new TFamilyForm(context, 1);
