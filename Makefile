@@ -10,7 +10,7 @@ ARGS       ?=
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARWELL_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz format format-check clean
 
 all: build
 
@@ -51,6 +51,14 @@ fuzz: deps
 	@mkdir -p $(FUZZ_DIR)/corpus/$(FUZZ_TARGET)
 	$(FUZZ_DIR)/bin/$(FUZZ_TARGET)_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 \
 	    $(FUZZ_DIR)/corpus/$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
+
+# Formatting follows .clang-format (clang-format 14, as Debian 12 ships it).
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+format: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+
+format-check: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
