@@ -1,3 +1,5 @@
+#include "settings/AppPaths.h"
+#include "widgets/ui/ProgramIcons.h"
 #include "shell/ui/TMainForm.h"
 
 #include <QApplication>
@@ -27,6 +29,10 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarwell Pro V3"));
+    // Ties the windows to tarwell.desktop, whose icon the desktop then shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarwell"));
+    tw::useShippedIcons(tw::AppPaths::iconFolders());
+    QApplication::setWindowIcon(tw::programIcon());
 
     const QStringList args = QApplication::arguments();
     std::optional<QString> database;

@@ -55,7 +55,7 @@ Result<const GedcomGrammar*> programGrammar()
 {
     static std::optional<GedcomGrammar> grammar;
     if (!grammar) {
-        Result<GedcomGrammar> loaded = LoadGrammar(AppPaths::programFolder() + QStringLiteral("/GED55.GMR"));
+        Result<GedcomGrammar> loaded = LoadGrammar(AppPaths::dataFile(QStringLiteral("GED55.GMR")));
         if (!loaded)
             return loaded.error();
         grammar = std::move(loaded).value();
@@ -87,7 +87,7 @@ Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig
     if (!db)
         return db.error();
     GedcomImportSetup setup;
-    setup.gedcomFile = AppPaths::programFolder() + QStringLiteral("/Sample.ged");
+    setup.gedcomFile = AppPaths::dataFile(QStringLiteral("Sample.ged"));
     setup.logFile = importLogFile();
     setup.grammar = *grammar;
     setup.rules = rules;

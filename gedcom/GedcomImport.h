@@ -114,8 +114,9 @@ struct GedcomImportSetup {
 // import could not run at all.
 Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetup& setup);
 
-// The grammar beside the program ("GED55.GMR"), read at the first import
-// and kept; a file that cannot be read is tried again next time.
+// The grammar shipped with the program ("GED55.GMR", see AppPaths::dataFile),
+// read at the first import and kept; a file that cannot be read is tried
+// again next time.
 Result<const GedcomGrammar*> programGrammar();
 // "GedErr.txt" in the documents folder.
 QString importLogFile();
@@ -124,7 +125,7 @@ QString importLogFile();
 // generous enough that the families placed do not overlap in the program.
 FamRectStyle estimatedChartStyle();
 
-// Fills a new, empty database folder with the sample family shipped beside
+// Fills a new, empty database folder with the sample family shipped with
 // the program ("Sample.ged"), its start family included.
 Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig& rules, Progress* progress);
 

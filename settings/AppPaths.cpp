@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -54,6 +55,55 @@ void refreshUserSettingsPath()
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QStringList dataFolders()
+{
+    return dataFolders(programFolder());
+}
+
+QStringList dataFolders(const QString& programFolder)
+{
+    // Where the install puts the data relative to the program, decided by
+    // the build from its install folders.
+    return {programFolder, QDir::cleanPath(programFolder + u'/' + QStringLiteral(TARWELL_DATA_FROM_PROGRAM))};
+}
+
+QString dataFile(const QString& name)
+{
+    return dataFile(name, programFolder());
+}
+
+QString dataFile(const QString& name, const QString& programFolder)
+{
+    const QStringList folders = dataFolders(programFolder);
+    for (const QString& folder : folders) {
+        const QString path = folder + u'/' + name;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    // Missing: named where it belongs, in the installed data folder when
+    // there is one.
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+        if (QFileInfo(*folder).isDir())
+            return *folder + u'/' + name;
+    return programFolder + u'/' + name;
+}
+
+QStringList helpFolders()
+{
+    QStringList folders;
+    for (const QString& folder : dataFolders())
+        folders << folder + QStringLiteral("/help");
+    return folders;
+}
+
+QStringList iconFolders()
+{
+    QStringList folders;
+    for (const QString& folder : dataFolders())
+        folders << folder + QStringLiteral("/icons");
+    return folders;
 }
 
 QString settingsFolder()

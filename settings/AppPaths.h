@@ -3,6 +3,7 @@
 #include "base/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tw {
 
@@ -16,8 +17,22 @@ enum class TrailingSeparator {
 // without a trailing separator unless asked for.
 namespace AppPaths {
 
-// The folder of the running executable; shipped data files lie beside it.
+// The folder of the running executable.
 QString programFolder();
+// The folders that may hold the files shipped with the program (the GEDCOM
+// grammar, the sample family, the help pages, the icons), in the order they
+// are searched: beside the program, as in the build tree, then the installed
+// data folder, <program folder>/../share/tarwell for a program in <prefix>/bin.
+QStringList dataFolders();
+QStringList dataFolders(const QString& programFolder);
+// A shipped file: the first of the data folders that holds it. When none
+// does, where it should be (so that a message names a place to look): in
+// the installed data folder if there is one, else beside the program.
+QString dataFile(const QString& name);
+QString dataFile(const QString& name, const QString& programFolder);
+// "help" and "icons" in each data folder, in the same order.
+QStringList helpFolders();
+QStringList iconFolders();
 // GenericConfigLocation + "/FNPro", made when missing; the program folder
 // when there is no such location or it cannot be made.
 QString settingsFolder();

@@ -11,40 +11,73 @@ namespace tw {
 
 namespace {
 
-// Each picture: a letter or two on a tile whose colour tells the group
-// (records blue, view green, sources brown, windows grey, file purple).
+// Each picture: the desktop theme's icon for the command where the
+// freedesktop names have one that fits, else (and where the theme lacks it)
+// a letter or two on a tile whose colour tells the group (records blue,
+// view green, sources brown, windows grey, file purple).
 struct Picture {
     const char16_t* name;
     const char16_t* glyph;
     QRgb tile;
+    const char16_t* themeIcon;
 };
 constexpr QRgb Records = 0xff2f5fb3, View = 0xff2e8b57, Sources = 0xff8b5a2b, Windows = 0xff606060,
                Files = 0xff7b3f9e, Layers = 0xffb8860b;
 constexpr Picture kPictures[] = {
-    {u"AddPersSB", u"P+", Records},     {u"AddFamSB", u"F+", Records},      {u"EditPersSB", u"P", Records},
-    {u"EditFamSB", u"F", Records},      {u"NormalSB", u"1:1", View},        {u"ZInSB", u"+", View},
-    {u"ZOutSB", u"\u2212", View},       {u"SourceSB", u"S", Sources},       {u"RepoSB", u"R", Sources},
-    {u"PrintSB", u"Pr", Files},         {u"GoToFamSB", u"\u2192F", View},   {u"SearchSB", u"?", Records},
-    {u"TimelineSB", u"T", Windows},     {u"AgeSB", u"A", Windows},          {u"GridSB", u"#", View},
-    {u"NavBallSB", u"\u25cb", View},    {u"CloseAllSB", u"\u00d7", Windows}, {u"HelpSB", u"H", Windows},
-    {u"CloseBtn", u"X", Windows},       {u"BkgndLayerBtn", u"0", Layers},   {u"CascadeSB", u"\u2261", Windows},
-    {u"ChooseLayerBtn", u"L", Layers},  {u"CopyDBSB", u"Cp", Files},        {u"CopySelSB", u"Cs", Files},
-    {u"ExpGEDSB", u"G\u2191", Files},   {u"FamSelAncBtn", u"\u2191", View}, {u"FamSelDescBtn", u"\u2193", View},
-    {u"FamSelDirectBtn", u"\u2195", View}, {u"ImpGEDSB", u"G\u2193", Files}, {u"MergeSB", u"M", Files},
-    {u"MoveSB", u"\u2194", View},       {u"NewSB", u"N", Files},            {u"OpenSB", u"O", Files},
-    {u"PageSetupSB", u"Pg", Files},     {u"PrefsBtn", u"\u2699", Windows},  {u"PrtSetupSB", u"Ps", Files},
-    {u"SaveBtn", u"Sv", Files},         {u"SelAllSB", u"All", View},        {u"StartFamSB", u"\u2302", View},
-    {u"StatusBarBtn", u"\u2581", Windows}, {u"TreeAreaSB", u"\u25a6", View}, {u"WebSB", u"W", Files},
+    {u"AddPersSB", u"P+", Records, u"contact-new"},
+    {u"AddFamSB", u"F+", Records, u"list-add"},
+    {u"EditPersSB", u"P", Records, nullptr},
+    {u"EditFamSB", u"F", Records, nullptr},
+    {u"NormalSB", u"1:1", View, u"zoom-original"},
+    {u"ZInSB", u"+", View, u"zoom-in"},
+    {u"ZOutSB", u"\u2212", View, u"zoom-out"},
+    {u"SourceSB", u"S", Sources, nullptr},
+    {u"RepoSB", u"R", Sources, nullptr},
+    {u"PrintSB", u"Pr", Files, u"document-print"},
+    {u"GoToFamSB", u"\u2192F", View, u"go-jump"},
+    {u"SearchSB", u"?", Records, u"edit-find"},
+    {u"TimelineSB", u"T", Windows, nullptr},
+    {u"AgeSB", u"A", Windows, u"accessories-calculator"},
+    {u"GridSB", u"#", View, nullptr},
+    {u"NavBallSB", u"\u25cb", View, nullptr},
+    {u"CloseAllSB", u"\u00d7", Windows, u"window-close"},
+    {u"HelpSB", u"H", Windows, u"help-contents"},
+    {u"CloseBtn", u"X", Windows, u"application-exit"},
+    {u"BkgndLayerBtn", u"0", Layers, nullptr},
+    {u"CascadeSB", u"\u2261", Windows, nullptr},
+    {u"ChooseLayerBtn", u"L", Layers, nullptr},
+    {u"CopyDBSB", u"Cp", Files, nullptr},
+    {u"CopySelSB", u"Cs", Files, u"edit-copy"},
+    {u"ExpGEDSB", u"G\u2191", Files, nullptr},
+    {u"FamSelAncBtn", u"\u2191", View, u"go-up"},
+    {u"FamSelDescBtn", u"\u2193", View, u"go-down"},
+    {u"FamSelDirectBtn", u"\u2195", View, nullptr},
+    {u"ImpGEDSB", u"G\u2193", Files, nullptr},
+    {u"MergeSB", u"M", Files, nullptr},
+    {u"MoveSB", u"\u2194", View, nullptr},
+    {u"NewSB", u"N", Files, u"document-new"},
+    {u"OpenSB", u"O", Files, u"document-open"},
+    {u"PageSetupSB", u"Pg", Files, u"document-page-setup"},
+    {u"PrefsBtn", u"\u2699", Windows, u"preferences-system"},
+    {u"PrtSetupSB", u"Ps", Files, u"printer"},
+    {u"SaveBtn", u"Sv", Files, u"document-save"},
+    {u"SelAllSB", u"All", View, u"edit-select-all"},
+    {u"StartFamSB", u"\u2302", View, u"go-home"},
+    {u"StatusBarBtn", u"\u2581", Windows, nullptr},
+    {u"TreeAreaSB", u"\u25a6", View, nullptr},
+    {u"WebSB", u"W", Files, u"internet-web-browser"},
 };
 
-}  // namespace
-
-QIcon buttonIcon(QStringView name)
+const Picture* pictureOf(QStringView name)
 {
-    const Picture* picture = nullptr;
     for (const Picture& p : kPictures)
         if (name == QStringView(p.name))
-            picture = &p;
+            return &p;
+    return nullptr;
+}
+
+QIcon letterTile(const Picture* picture)
+{
     QPixmap pixmap(19, 19);
     pixmap.fill(Qt::transparent);
     if (!picture)
@@ -63,6 +96,22 @@ QIcon buttonIcon(QStringView name)
     painter.drawText(QRect(0, 0, 19, 19), Qt::AlignCenter, glyph);
     painter.end();
     return QIcon(pixmap);
+}
+
+}  // namespace
+
+QString buttonThemeIcon(QStringView name)
+{
+    const Picture* picture = pictureOf(name);
+    return picture && picture->themeIcon ? QString::fromUtf16(picture->themeIcon) : QString();
+}
+
+QIcon buttonIcon(QStringView name)
+{
+    const Picture* picture = pictureOf(name);
+    if (picture && picture->themeIcon)
+        return QIcon::fromTheme(QString::fromUtf16(picture->themeIcon), letterTile(picture));
+    return letterTile(picture);
 }
 
 MainButtonBar::MainButtonBar(QMainWindow* window)
@@ -91,8 +140,8 @@ MainButtonBar::MainButtonBar(QMainWindow* window)
 void MainButtonBar::apply(const Preferences& prefs)
 {
     const ButtonBarDock dock = prefs.buttonBarDock();
-    const Qt::ToolBarArea area = dock == ButtonBarDock::Bottom ? Qt::BottomToolBarArea
-                                 : dock == ButtonBarDock::Left ? Qt::LeftToolBarArea
+    const Qt::ToolBarArea area = dock == ButtonBarDock::Bottom  ? Qt::BottomToolBarArea
+                                 : dock == ButtonBarDock::Left  ? Qt::LeftToolBarArea
                                  : dock == ButtonBarDock::Right ? Qt::RightToolBarArea
                                                                 : Qt::TopToolBarArea;
     m_window->addToolBar(area, m_toolBar);

@@ -43,7 +43,10 @@ private:
     QList<QMetaObject::Connection> m_bindings;
 };
 
-// The picture of a button: drawn here, one per button.
+// The picture of a button: the desktop theme's icon for its command, or a
+// tile with letters drawn here where there is none.
 QIcon buttonIcon(QStringView name);
+// The freedesktop name of a button's icon; empty for a tile with letters.
+QString buttonThemeIcon(QStringView name);
 
 }  // namespace tw

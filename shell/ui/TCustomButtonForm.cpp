@@ -12,9 +12,28 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace tw {
+
+namespace {
+
+// Every picture in a box as large as on the bar, whatever size the theme
+// gives it, so that names line up and rows are of one height.
+class PictureBoxDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationSize = QSize(19, 19);
+    }
+};
+
+}  // namespace
 
 ButtonEntryList::ButtonEntryList(MoveHandler onDrop, QWidget* parent)
     : QListWidget(parent)
@@ -26,6 +45,8 @@ ButtonEntryList::ButtonEntryList(MoveHandler onDrop, QWidget* parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
+    setIconSize(QSize(19, 19));
+    setItemDelegate(new PictureBoxDelegate(this));
 }
 
 void ButtonEntryList::dragEnterEvent(QDragEnterEvent* event)
@@ -61,7 +82,9 @@ TCustomButtonForm::TCustomButtonForm(Preferences& prefs,
 {
     setObjectName(QStringLiteral("CustomButtonForm"));
     setWindowTitle(QStringLiteral("Customise button bar"));
-    auto move = [this](ButtonEntryList* from, ButtonEntryList* to, int row) { moveSelected(from, to, row); };
+    auto move = [this](ButtonEntryList* from, ButtonEntryList* to, int row) {
+        moveSelected(from, to, row);
+    };
     m_available = new ButtonEntryList(move, this);
     m_available->setObjectName(QStringLiteral("AvailableList"));
     m_bar = new ButtonEntryList(move, this);
@@ -96,11 +119,10 @@ TCustomButtonForm::TCustomButtonForm(Preferences& prefs,
     auto* change = new QPushButton(QStringLiteral("Change colour"), this);
     connect(change, &QPushButton::clicked, this, [this, showColour] {
         const std::optional<QColor> chosen =
-            m_chooseColour ? m_chooseColour(m_hover)
-                           : [this]() -> std::optional<QColor> {
-                                 const QColor c = QColorDialog::getColor(m_hover, this);
-                                 return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
-                             }();
+            m_chooseColour ? m_chooseColour(m_hover) : [this]() -> std::optional<QColor> {
+            const QColor c = QColorDialog::getColor(m_hover, this);
+            return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+        }();
         if (chosen)
             m_hover = *chosen;
         showColour();

@@ -19,6 +19,7 @@
 #include "records/ui/TDataForm.h"
 #include "records/ui/TDelFamForm.h"
 #include "database/ui/TErrorHelpForm.h"
+#include "widgets/ui/THelpForm.h"
 #include "core/ui/TPhoneticsForm.h"
 #include "shell/ui/TPrefsForm.h"
 #include "core/ui/TQueryWithSquashForm.h"
@@ -33,9 +34,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,7 +46,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 namespace tw {
 
@@ -922,14 +920,7 @@ void TMainForm::setTreeAreaShown(bool shown)
 
 void TMainForm::openHelp(int topic)
 {
-    // Pages installed beside the program; a missing page falls back to the
-    // contents, and a missing contents page is not an error.
-    const QDir help(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
-    QString page = help.filePath(QStringLiteral("topic-%1.html").arg(topic));
-    if (topic <= 0 || !QFileInfo::exists(page))
-        page = help.filePath(QStringLiteral("index.html"));
-    if (QFileInfo::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    THelpForm::open(topic, this);
 }
 
 void TMainForm::showAbout()

@@ -107,5 +107,39 @@ TEST(AppPaths, RootAndNameOfADatabaseFolder)
     }
 }
 
+// A program finds its shipped files beside itself (the build tree) or, when
+// installed in <prefix>/bin, in <prefix>/share/tarwell.
+TEST(AppPaths, DataFilesBesideTheProgramOrInstalled)
+{
+    test::TempFolder prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString share = prefix.filePath(QStringLiteral("share/tarwell"));
+    prefix.write(QStringLiteral("bin/TarwellP"), "program");
+    prefix.write(QStringLiteral("share/tarwell/GED55.GMR"), "installed grammar");
+    prefix.write(QStringLiteral("share/tarwell/Sample.ged"), "installed sample");
+    prefix.write(QStringLiteral("bin/Sample.ged"), "sample beside the program");
+
+    EXPECT_EQ(AppPaths::dataFolders(bin), (QStringList{bin, share}));
+    const struct {
+        QString name;
+        QString path;
+    } cases[] = {
+        {QStringLiteral("GED55.GMR"), share + QStringLiteral("/GED55.GMR")},
+        {QStringLiteral("Sample.ged"), bin + QStringLiteral("/Sample.ged")},  // beside wins
+        {QStringLiteral("Missing.txt"), share + QStringLiteral("/Missing.txt")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppPaths::dataFile(c.name, bin), c.path) << c.name.toStdString();
+    // A build tree has no installed data folder.
+    const QString buildBin = prefix.filePath(QStringLiteral("build/bin"));
+    prefix.write(QStringLiteral("build/bin/TarwellP"), "program");
+    EXPECT_EQ(AppPaths::dataFile(QStringLiteral("GED55.GMR"), buildBin), buildBin + QStringLiteral("/GED55.GMR"));
+
+    // The running program's own folders come first.
+    ASSERT_EQ(AppPaths::helpFolders().size(), 2);
+    EXPECT_EQ(AppPaths::helpFolders().first(), AppPaths::programFolder() + QStringLiteral("/help"));
+    EXPECT_EQ(AppPaths::iconFolders().first(), AppPaths::programFolder() + QStringLiteral("/icons"));
+}
+
 }  // namespace
 }  // namespace tw
