@@ -119,14 +119,14 @@ int childWithTag(const QList<TagNode>& nodes, const QString& tag)
 
 }  // namespace
 
-const QList<TagNode>& gedcomTagTree(QChar kind)
+const QList<TagNode>& gedcomTagTree(RecordKind kind)
 {
     static const QList<TagNode> person = personTree();
     static const QList<TagNode> family = familyTree();
-    return kind == u'F' ? family : person;
+    return kind == RecordKind::Family ? family : person;
 }
 
-TagPath findTagNode(QChar kind, const QStringList& tags)
+TagPath findTagNode(RecordKind kind, const QStringList& tags)
 {
     const QList<TagNode>& tree = gedcomTagTree(kind);
     if (tags.value(0).isEmpty())
@@ -163,7 +163,7 @@ TagPath findTagNode(QChar kind, const QStringList& tags)
     return path;
 }
 
-QStringList tagsOfNode(QChar kind, const TagPath& path)
+QStringList tagsOfNode(RecordKind kind, const TagPath& path)
 {
     QStringList tags;
     if (path.isEmpty() || path == TagPath{0})
@@ -178,11 +178,11 @@ QStringList tagsOfNode(QChar kind, const TagPath& path)
     return tags;
 }
 
-QString tagPathLine(QChar kind, const QStringList& tags)
+QString tagPathLine(RecordKind kind, const QStringList& tags)
 {
     if (tags.isEmpty() || tags[0].isEmpty())
         return {};
-    QString line = kind == u'F' ? QStringLiteral("FAM ") : QStringLiteral("INDI ");
+    QString line = kind == RecordKind::Family ? QStringLiteral("FAM ") : QStringLiteral("INDI ");
     for (const QString& tag : tags)
         if (!tag.isEmpty())
             line += tag + u' ';

@@ -240,21 +240,17 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         ++tree.people;
         return code;
     };
-    auto addLink = [&](const char* type, qint64 persFam, qint64 childMarr, double order) -> Status {
+    auto addLink = [&](LinkKind kind, qint64 persFam, qint64 childMarr, double order) -> Status {
         link.reset();
-        link.bind(0, QString::fromLatin1(type))
-            .bind(1, persFam)
-            .bind(2, childMarr)
-            .bind(3, order)
-            .bind(4, !r.chance(2));
+        link.bind(0, linkKindText(kind)).bind(1, persFam).bind(2, childMarr).bind(3, order).bind(4, !r.chance(2));
         ++tree.links;
         return link.exec();
     };
     auto addFamily = [&](qint64 husband, qint64 wife, int year, int generation, qint64 parent) -> Result<qint64> {
         const qint64 code = nextFamily++;
-        if (Status s = addLink("P", husband, code, 1); !s)
+        if (Status s = addLink(LinkKind::Marriages, husband, code, 1); !s)
             return s.error();
-        if (Status s = addLink("P", wife, code, 1); !s)
+        if (Status s = addLink(LinkKind::Marriages, wife, code, 1); !s)
             return s.error();
         if (Status s = families.append(); !s)
             return s.error();
@@ -308,7 +304,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             Result<qint64> child = addPerson(male, family.surname, born);
             if (!child)
                 return child.error();
-            if (Status s = addLink("F", family.code, *child, c + 1); !s)
+            if (Status s = addLink(LinkKind::Children, family.code, *child, c + 1); !s)
                 return s.error();
             if (ticker.aborted(tree.people))
                 return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user."));

@@ -72,7 +72,7 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
     f.marriagePlace = families.field(u"Marriage place").asString();
     f.divorceDate = dateEditText(families.field(u"Divorce date~B").asBytes(), dates);
     f.divorcePlace = families.field(u"Divorce place").asString();
-    f.userFields = readUserFields(families, u'F', dates);
+    f.userFields = readUserFields(families, RecordKind::Family, dates);
     f.description = families.field(u"Description").asString();
     f.layer = families.field(u"Layer").asInt();
     f.changed = families.field(u"Changed").asBool();

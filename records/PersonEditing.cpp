@@ -68,7 +68,7 @@ Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& d
         p.dates[size_t(e)] = dateEditText(people.field(dateBytesField(dateField(e))).asBytes(), dates);
         p.places[size_t(e)] = people.field(placeField(e)).asString();
     }
-    p.userFields = readUserFields(people, u'P', dates);
+    p.userFields = readUserFields(people, RecordKind::Person, dates);
     p.description = people.field(u"Description").asString();
     p.changed = people.field(u"Changed").asBool();
     p.changeDate = people.field(u"Change date~D").asString();

@@ -1,6 +1,7 @@
 #include "tree/FamilyGraph.h"
 
 #include "core/db/Query.h"
+#include "core/RecordKind.h"
 
 #include <QSet>
 
@@ -14,7 +15,7 @@ Result<FamilyGraph> FamilyGraph::load(db::Database& db)
     db::Query links(db, QStringLiteral("SELECT RecType, PersFam, ChildMarr FROM Links ORDER BY _RecNo"));
     while (links.next()) {
         const qint64 a = links.integer(1), b = links.integer(2);
-        if (links.string(0) == u"F") {
+        if (linkKindFromText(links.string(0)) == LinkKind::Children) {
             g.m_children[a] << b;
             g.m_childOf[b] << a;
         } else {

@@ -432,7 +432,7 @@ void TMainForm::deletePerson()
     if (!ConfirmDelete(this, QStringLiteral("person"), confirm, m_preferences.flag(SettingKey::ErrorSound)))
         return;
     m_preferences.setFlag(SettingKey::ConfirmDeletions, confirm);
-    if (Status s = DeleteRecord(*db, *person, u'P', editingOptions().rules, chartObserver()); !s)
+    if (Status s = DeleteRecord(*db, *person, RecordKind::Person, editingOptions().rules, chartObserver()); !s)
         m_prompts->tell(s.message(), MessageKind::Error);
     applyChartChanges({});
     if (m_dataForms)
@@ -606,7 +606,7 @@ void TMainForm::reuseCode()
         return;
     // A re-used code starts from the same presets as "Add person" and "Add
     // family": nothing left over from an earlier request links it anywhere.
-    if (choice->kind == u'P') {
+    if (choice->kind == RecordKind::Person) {
         PersonPresets presets;
         presets.dead = m_preferences.flag(SettingKey::NewDead);
         presets.layer = std::max(m_treeArea->layerFilter(), 0);
@@ -616,13 +616,13 @@ void TMainForm::reuseCode()
     }
 }
 
-void TMainForm::editRecord(QChar kind)
+void TMainForm::editRecord(RecordKind kind)
 {
     db::Database* db = m_session->database();
     if (!db || !m_dataForms)
         return;
     std::optional<qint64> code;
-    if (kind == u'P') {
+    if (kind == RecordKind::Person) {
         TPersonSelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
         picker.setCaption(QStringLiteral("Select person to edit"));
         code = picker.choose();
@@ -632,7 +632,7 @@ void TMainForm::editRecord(QChar kind)
         code = picker.choose();
     }
     if (code)
-        kind == u'P' ? (void)m_dataForms->openPerson(*code) : (void)m_dataForms->openFamily(*code);
+        kind == RecordKind::Person ? (void)m_dataForms->openPerson(*code) : (void)m_dataForms->openFamily(*code);
 }
 
 bool TMainForm::openDatabaseByFolder(const QString& folder)
@@ -698,9 +698,9 @@ void TMainForm::createMenus()
     addCommand(edit, QStringLiteral("A&dd family..."), QStringLiteral("AddFamilyAction"), K(Qt::CTRL | Qt::Key_F6),
                [this] { addFamily(); });
     addCommand(edit, QStringLiteral("Edit &person..."), QStringLiteral("EditPersonAction"), K(Qt::Key_F5),
-               [this] { editRecord(u'P'); });
+               [this] { editRecord(RecordKind::Person); });
     addCommand(edit, QStringLiteral("Edit &family..."), QStringLiteral("EditFamilyAction"), K(Qt::Key_F6),
-               [this] { editRecord(u'F'); });
+               [this] { editRecord(RecordKind::Family); });
     addCommand(edit, QStringLiteral("Delete perso&n..."), QStringLiteral("DeletePersonAction"), {},
                [this] { deletePerson(); });
     m_deleteFamilyAction = addCommand(edit, QStringLiteral("D&elete family..."), QStringLiteral("DeleteFamilyAction"),
@@ -789,9 +789,9 @@ void TMainForm::createMenus()
     QMenu* userFields = options->addMenu(QStringLiteral("&User fields"));
     userFields->setObjectName(QStringLiteral("UserFieldsMenu"));
     addCommand(userFields, QStringLiteral("&Person..."), QStringLiteral("PersonFieldsAction"), {},
-               [this] { editUserFields(u'P'); });
+               [this] { editUserFields(RecordKind::Person); });
     addCommand(userFields, QStringLiteral("&Family..."), QStringLiteral("FamilyFieldsAction"), {},
-               [this] { editUserFields(u'F'); });
+               [this] { editUserFields(RecordKind::Family); });
     addCommand(options, QStringLiteral("Customise &timeline..."), QStringLiteral("CustomiseTimelineAction"));
     m_snapAction = addCommand(options, QStringLiteral("&Snap to grid"), QStringLiteral("SnapToGridAction"), {}, [this] {
         m_preferences.setFlag(SettingKey::GridOn, m_snapAction->isChecked());
@@ -1026,7 +1026,7 @@ void TMainForm::openDatabase()
         openDatabaseByFolder(*folder);
 }
 
-void TMainForm::editUserFields(QChar kind)
+void TMainForm::editUserFields(RecordKind kind)
 {
     db::Database* db = m_session->database();
     if (!db || (m_dataForms && !m_dataForms->closeAll()))

@@ -69,7 +69,7 @@ private:
     void writeSettings();
     void newDatabase();
     void openDatabase();
-    void editUserFields(QChar kind);
+    void editUserFields(RecordKind kind);
     void editPreferences();
     // The chart of the open database, drawn in the preferences' fonts and colours.
     void rebuildTreeArea();
@@ -79,7 +79,7 @@ private:
     std::optional<qint64> newRecordCode(CodeKind kind);
     void addPerson();
     void addFamily();
-    void editRecord(QChar kind);
+    void editRecord(RecordKind kind);
     void reuseCode();
     EditingOptions editingOptions() const;
     bool treeShown() const;

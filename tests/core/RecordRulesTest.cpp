@@ -65,11 +65,11 @@ protected:
         ASSERT_TRUE(c.post().ok());
     }
 
-    void link(const char* kind, qint64 persFam, qint64 childMarr, bool definite = true)
+    void link(LinkKind kind, qint64 persFam, qint64 childMarr, bool definite = true)
     {
         db::Query q(*db,
                     QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, Definite) VALUES (?, ?, ?, ?)"));
-        q.addBind(QString::fromLatin1(kind)).addBind(persFam).addBind(childMarr).addBind(definite);
+        q.addBind(linkKindText(kind)).addBind(persFam).addBind(childMarr).addBind(definite);
         ASSERT_TRUE(q.exec().ok());
     }
 
@@ -109,9 +109,9 @@ TEST_F(RecordRulesTest, FamilyTextsWithMissingAndNamelessParents)
     addPerson({13, QStringLiteral("Ann"), QStringLiteral("Bell"), false});
     addPerson({14, QStringLiteral("Second"), QStringLiteral("Man"), true});
     addFamily(8, QStringLiteral("1 Jan 1870"), QStringLiteral("London"));
-    link("P", 12, 8);
-    link("P", 14, 8);  // a second man is never the father
-    link("P", 13, 8);
+    link(LinkKind::Marriages, 12, 8);
+    link(LinkKind::Marriages, 14, 8);  // a second man is never the father
+    link(LinkKind::Marriages, 13, 8);
     EXPECT_EQ(familyTexts(8),
               (std::pair{QStringLiteral("[F8] - [P12]   = [P13] Ann Bell"), QStringLiteral("P12##==Ann##Bell!!1870")}));
     EXPECT_EQ((*families)[u"Fathers name"].asString(), QString());
@@ -143,8 +143,8 @@ TEST_F(RecordRulesTest, FamilyRectangleTextFitsInAHundredCharacters)
         addPerson({code, c.fatherFirst, c.fatherSurname, true});
         addPerson({code + 1, c.motherFirst, c.motherSurname, false});
         addFamily(code, QStringLiteral("50 BC"));
-        link("P", code, code);
-        link("P", code + 1, code);
+        link(LinkKind::Marriages, code, code);
+        link(LinkKind::Marriages, code + 1, code);
         const QString rect = familyTexts(code).second;
         EXPECT_LE(rect.size(), 100) << rect.toStdString();
         EXPECT_TRUE(rect.endsWith(QStringLiteral("!!50BC"))) << rect.toStdString();
@@ -270,8 +270,8 @@ TEST_F(RecordRulesTest, NewCodesAndReuse)
     EXPECT_EQ(*NextCode(*db, CodeKind::Sources, true), 1) << "citations count by Order and never reuse";
     EXPECT_EQ(*NextCode(*db, CodeKind::Layers, false), 1);
 
-    link("F", 5, 3);
-    link("F", 2, 3);
+    link(LinkKind::Children, 5, 3);
+    link(LinkKind::Children, 2, 3);
     EXPECT_EQ(ChildOfFamily(*db, 3), 5) << "the first family the person was made a child of";
     EXPECT_EQ(ChildOfFamily(*db, 4), 0);
 }
@@ -295,7 +295,7 @@ TEST_F(RecordRulesTest, ChildrenSortByDateUndatedLastBelowTheEarliestDay)
     addPerson({3, QStringLiteral("Early"), QStringLiteral("X"), true, {}, {}, QStringLiteral("5 May 1855")});
     addFamily(1);
     for (qint64 child : {1, 2, 3})
-        link("F", 1, child);
+        link(LinkKind::Children, 1, child);
     const Result<QList<qint64>> order = SortLinks(*db, LinkKind::Children, 1);
     ASSERT_TRUE(order.ok());
     EXPECT_EQ(*order, (QList<qint64>{3, 1, 2}));
@@ -324,10 +324,10 @@ TEST_F(RecordRulesTest, MarriageGivesTheWifeHerHusbandsSurname)
     addPerson({3, QStringLiteral("Nameless"), QString(), true});
     addFamily(1, QStringLiteral("1 Jan 1870"));
     addFamily(2);
-    link("P", 1, 1);
-    link("P", 2, 1);
-    link("P", 3, 2);
-    link("P", 2, 2);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    link(LinkKind::Marriages, 3, 2);
+    link(LinkKind::Marriages, 2, 2);
     ASSERT_TRUE(AddWifeAliases(*db, 2).ok());
     ASSERT_TRUE(AddWifeAliases(*db, 2).ok()) << "twice adds nothing";
     ASSERT_TRUE(AddWifeAliases(*db, 1).ok()) << "men get no alias";
@@ -347,10 +347,10 @@ TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
     addPerson({3, QStringLiteral("Tom"), QStringLiteral("Smith"), true});
     addFamily(1);
     addFamily(2);  // Mary's parents
-    link("P", 1, 1);
-    link("P", 2, 1);
-    link("F", 1, 3);
-    link("F", 2, 2);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    link(LinkKind::Children, 1, 3);
+    link(LinkKind::Children, 2, 2);
     for (const QString& sql :
          {QStringLiteral("INSERT INTO Notes (RecordType, RecordCode, Description) VALUES ('P', 2, 'n')"),
           QStringLiteral("INSERT INTO Sources (\"Order\", RecordType, RecordCode) VALUES (9, 'P', 2)"),
@@ -364,7 +364,7 @@ TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
     EXPECT_EQ(familyTexts(1).first, QStringLiteral("[F1] - [P1] John Smith = [P2] Mary Jones"));
 
     ChartSpy chart;
-    ASSERT_TRUE(DeleteRecord(*db, 2, u'P', config, &chart).ok());
+    ASSERT_TRUE(DeleteRecord(*db, 2, RecordKind::Person, config, &chart).ok());
     EXPECT_EQ(chart.dropped, QList<qint64>{2});
     EXPECT_EQ(chart.redrawn, (QList<qint64>{1, 2}));
     ASSERT_TRUE(families->findKey({1}));
@@ -379,7 +379,7 @@ TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
     EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM Links"))->toInt(), 2);
 
     ChartSpy familyChart;
-    ASSERT_TRUE(DeleteRecord(*db, 1, u'F', config, &familyChart).ok());
+    ASSERT_TRUE(DeleteRecord(*db, 1, RecordKind::Family, config, &familyChart).ok());
     EXPECT_EQ(familyChart.removed, QList<qint64>{1});
     EXPECT_EQ(familyChart.dropped, QList<qint64>{3});
     EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM Links"))->toInt(), 0);

@@ -98,8 +98,13 @@ TEST(TReUseForm, ListsFamiliesThenPeople)
     list->setCurrentRow(2);
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("HintLabel"))->text(),
               QStringLiteral("Clicking the OK button will add a new person with code P2"));
-    EXPECT_EQ(form.choice()->kind, u'P');
+    EXPECT_EQ(form.choice()->kind, RecordKind::Person);
     EXPECT_EQ(form.choice()->code, 2);
+    list->setCurrentRow(0);
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("HintLabel"))->text(),
+              QStringLiteral("Clicking the OK button will add a new family with code F3"));
+    EXPECT_EQ(form.choice()->kind, RecordKind::Family);
+    EXPECT_EQ(form.choice()->code, 3);
 }
 
 }  // namespace
