@@ -299,7 +299,7 @@ Status rebuildAll(db::Database& db, const QString& tableName, const QString& sta
         return s;
     Result<qint64> total = records.recordCount();
     if (progress)
-        progress->start(statusText, total ? *total : 0, true);
+        progress->start(statusText, total ? *total : 0, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     db::Transaction transaction(db);
     qint64 done = 0;

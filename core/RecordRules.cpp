@@ -104,8 +104,8 @@ Result<QList<qint64>> unusedCodes(db::Database& db, CodeKind kind)
     return unused;
 }
 
-QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, bool hideForTheLiving,
-                  bool withPlace, const QString& alternativeLabel, const QString& label)
+QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, LivingDates living,
+                  PlacePart placePart, const QString& alternativeLabel, const QString& label)
 {
     QString date = dateText(record, event);
     QString place = placeText(record, event);
@@ -121,9 +121,9 @@ QString EventText(db::Cursor& record, const QString& event, const QString& alter
             usedLabel = alternativeLabel;
         }
     }
-    if (hideForTheLiving && !record.field(u"Dead").asBool())
+    if (living == LivingDates::Hidden && !record.field(u"Dead").asBool())
         date.clear();
-    if (!withPlace)
+    if (placePart == PlacePart::Omitted)
         place.clear();
     if (date.isEmpty() && place.isEmpty())
         return {};
@@ -133,22 +133,22 @@ QString EventText(db::Cursor& record, const QString& event, const QString& alter
     return result;
 }
 
-QString PersonDescription(db::Cursor& person, bool withCode, bool withDates, const ReportPhrases& phrases)
+QString PersonDescription(db::Cursor& person, CodePart code, DatePart dates, const ReportPhrases& phrases)
 {
     QString description;
-    if (withCode)
+    if (code == CodePart::Included)
         description = QStringLiteral("[P%1] ").arg(person.field(u"Code").asInt());
     description += text(person, QStringLiteral("Firstnames")) + u' ' + text(person, QStringLiteral("Surname")) + u' ';
-    if (withDates)
-        description += EventText(person, QStringLiteral("Birth"), QStringLiteral("Christening"), false, true,
-                                 phrases.phrase(phrase::Christened), phrases.phrase(phrase::Born));
+    if (dates == DatePart::Included)
+        description += EventText(person, QStringLiteral("Birth"), QStringLiteral("Christening"), LivingDates::Shown,
+                                 PlacePart::Included, phrases.phrase(phrase::Christened), phrases.phrase(phrase::Born));
     return description;
 }
 
 void SetPersonDerived(db::Cursor& person, const RecordRulesConfig& config)
 {
-    const bool dates = config.datesInPersonDescription;
-    person.field(u"Description").setString(PersonDescription(person, true, dates, config.phrases));
+    const DatePart dates = config.datesInPersonDescription ? DatePart::Included : DatePart::Omitted;
+    person.field(u"Description").setString(PersonDescription(person, CodePart::Included, dates, config.phrases));
     const QString surname = text(person, QStringLiteral("Surname"));
     person.field(u"Metaphone").setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
     person.field(u"Soundex").setString(SoundexKey(surname));
@@ -202,7 +202,7 @@ QString yearText(const TGenDate& date, const CalendarSwitch& calendar)
     return QString::number(parts->year) + (parts->bc ? QStringLiteral("BC") : QString());
 }
 
-QString LifeSpanText(db::Cursor& person, bool onlyForTheDead, const CalendarSwitch& calendar)
+QString LifeSpanText(db::Cursor& person, LivingDates living, const CalendarSwitch& calendar)
 {
     auto yearOf = [&](const QString& event, const QString& alternative) {
         QString year = yearText(readDateGroup(event, person), calendar);
@@ -211,7 +211,7 @@ QString LifeSpanText(db::Cursor& person, bool onlyForTheDead, const CalendarSwit
         return year;
     };
     QString born;
-    if (!onlyForTheDead || person.field(u"Dead").asBool())
+    if (living == LivingDates::Shown || person.field(u"Dead").asBool())
         born = yearOf(QStringLiteral("Birth date"), QStringLiteral("Christening date"));
     const QString died = yearOf(QStringLiteral("Death date"), QStringLiteral("Burial date"));
     if (born.isEmpty() && died.isEmpty())
@@ -229,20 +229,20 @@ QString FirstPlaceText(db::Cursor& person)
     return {};
 }
 
-QString MarriageText(db::Cursor& family, bool labelWhenEmpty, bool withDate, bool withPlace,
+QString MarriageText(db::Cursor& family, EmptyMarriage empty, DatePart datePart, PlacePart placePart,
                      const ReportPhrases& phrases)
 {
     const QString label = phrases.phrase(phrase::Married);
-    if (!withDate)
+    if (datePart == DatePart::Omitted)
         return label + u' ';
     const QString date = dateText(family, QStringLiteral("Marriage"));
-    const QString place = withPlace ? placeText(family, QStringLiteral("Marriage")) : QString();
+    const QString place = placePart == PlacePart::Included ? placeText(family, QStringLiteral("Marriage")) : QString();
     QString result = date;
     if (!place.isEmpty())
         result += (date.isEmpty() ? QString() : QStringLiteral(", ")) + place;
     if (!result.isEmpty())
         return label + u' ' + result;
-    return labelWhenEmpty ? label : QString();
+    return empty == EmptyMarriage::Label ? label : QString();
 }
 
 ParentLink FindParent(db::Database& db, qint64 family, bool male)
@@ -367,7 +367,8 @@ Status SetFamilyDerived(db::Database& db, db::Cursor& family, const RecordRulesC
         QStringLiteral("[F%1] - ").arg(code) + parentText(father, config.birthDatesInFamilyDescription) + u' ' +
         config.phrases.phrase(phrase::SpouseJoin) + u' ' + parentText(mother, config.birthDatesInFamilyDescription);
     if (config.datesInFamilyDescription)
-        description += u' ' + MarriageText(family, false, true, true, config.phrases);
+        description += u' ' + MarriageText(family, EmptyMarriage::Nothing, DatePart::Included, PlacePart::Included,
+                                           config.phrases);
     family.field(u"Description").setString(description);
     family.field(u"Fathers name").setString(sortName(father));
     family.field(u"Mothers name").setString(sortName(mother));

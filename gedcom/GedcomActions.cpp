@@ -233,7 +233,8 @@ void GedcomDispatcher::name()
 {
     if (m_record != m_people.get())
         return;
-    const GedcomName n = splitGedcomName(m_line->value, m_options.uppercaseSurnames);
+    const GedcomName n =
+        splitGedcomName(m_line->value, m_options.uppercaseSurnames ? SurnameCase::Upper : SurnameCase::AsWritten);
     if (firstWins()) {
         if (m_record->field(u"Surname").isNull() && m_record->field(u"Firstnames").isNull()) {
             if (n.firstnames)

@@ -152,7 +152,8 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
 
     for (int pass = 1; pass <= 2; ++pass) {
         if (progress)
-            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total, true);
+            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total,
+                            Progress::Abort::Offered);
         ProgressTicker ticker(progress);
         NoteCollector notes(db, submitter);
         db::Query rows(db, rowsSql.arg(pass == 2 ? secondPassRows : QString()));
@@ -229,7 +230,7 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
     if (!total)
         return total.error();
     if (progress)
-        progress->start(QStringLiteral("Checking integrity"), *total, true);
+        progress->start(QStringLiteral("Checking integrity"), *total, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     db::Query links(db, QStringLiteral("SELECT l._RecNo, l.RecType, l.PersFam, l.ChildMarr, p.Male, p.Code IS NULL "
                                        "FROM %1 l LEFT JOIN %2 p ON l.RecType = 'P' AND p.Code = l.PersFam "
@@ -292,7 +293,7 @@ Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig&
     if (!total)
         return total.error();
     if (progress)
-        progress->start(QStringLiteral("Updating descriptions"), *total, true);
+        progress->start(QStringLiteral("Updating descriptions"), *total, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     db::Query rows(db, QStringLiteral("SELECT Code FROM %1 WHERE Tag = 'FAM' ORDER BY Tag DESC, GEDXRef DESC")
                            .arg(db.qualifiedName(QStringLiteral("Temp1"))));

@@ -198,11 +198,11 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
 
     const bool contAsConc = line.tag == u"CONT" && isFromOlderEdition() && m_note.tag == NoteTag;
     if ((line.tag == u"CONC" && m_action != 0) || contAsConc) {
-        addToNote(v, true, contAsConc);
+        addToNote(v, contAsConc ? NoteJoin::AppendedWithBlank : NoteJoin::Appended);
         return;
     }
     if (line.tag == u"CONT" && m_action != 0) {
-        addToNote(v, false, false);
+        addToNote(v, NoteJoin::NewLine);
         return;
     }
     runAction(m_action);
@@ -440,18 +440,18 @@ void GedcomDispatcher::newNote(const QString& text, const QString& tag)
     addPointer(o, tag, NoteTag, id);
 }
 
-void GedcomDispatcher::addToNote(const QString& value, bool conc, bool contAsConc)
+void GedcomDispatcher::addToNote(const QString& value, NoteJoin join)
 {
     if (m_note.id.isEmpty()) {
         newNote(value);
         return;
     }
-    if (!conc || m_note.lines.isEmpty()) {
+    if (join == NoteJoin::NewLine || m_note.lines.isEmpty()) {
         m_note.lines << value;
         return;
     }
     QString& last = m_note.lines.last();
-    if (!last.isEmpty() && (m_options.spaceOutConc || contAsConc))
+    if (!last.isEmpty() && (m_options.spaceOutConc || join == NoteJoin::AppendedWithBlank))
         last += u' ';
     last += value;
 }

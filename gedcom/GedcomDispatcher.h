@@ -85,7 +85,13 @@ private:
     void storePendingNote();
     void startNote(const QString& id, const QString& tag, const QString& firstLine);
     void newNote(const QString& text, const QString& tag = QStringLiteral("NOTE"));
-    void addToNote(const QString& value, bool conc, bool contAsConc);
+    // How a CONC or CONT line joins the note being read.
+    enum class NoteJoin {
+        NewLine,           // CONT
+        Appended,          // CONC: a blank between only if the options ask for it
+        AppendedWithBlank  // the older edition's CONT that means CONC
+    };
+    void addToNote(const QString& value, NoteJoin join);
 
     // Fields.
     QString fieldName(RecordKind kind, const QStringList& tags);

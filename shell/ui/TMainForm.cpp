@@ -250,7 +250,8 @@ void TMainForm::rebuildTreeArea()
     style.marriageYear = m_preferences.flag(SettingKey::FamRectMarriageYear);
     style.metrics =
         CalcFamRectAttrs(metrics.height(), metrics.height(), metrics.horizontalAdvance(QStringLiteral("Wm. 8888W")),
-                         style.fullNames, style.marriageYear);
+                         style.fullNames ? FamRectNames::Full : FamRectNames::Surnames,
+                         style.marriageYear ? FamRectYear::Shown : FamRectYear::Hidden);
     style.textWidth = [metrics](const QString& text) {
         return metrics.horizontalAdvance(text);
     };
@@ -290,7 +291,7 @@ void TMainForm::rebuildTreeArea()
         placed = true;
     }
     if (!placed)
-        goToStartFamily(true);
+        goToStartFamily(MissingStartFamily::FirstFamily);
     m_chartTracker = std::make_unique<TreeChangeTracker>(*m_treeModel, *db, m_treeStyle);
     createDataForms();
     m_snapAction->setChecked(m_preferences.flag(SettingKey::GridOn));
@@ -318,7 +319,7 @@ QMenu* TMainForm::createSelectFamiliesMenu(QWidget* parent)
     return menu;
 }
 
-void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep)
+void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, TTreeArea::SelectionChange change)
 {
     db::Database* db = m_session->database();
     if (!db)
@@ -332,7 +333,7 @@ void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 
                                    : mode == TTreeArea::ClickMode::Ancestors ? graph->ancestors(family)
                                                                              : graph->directLine(from, family);
     TreeSelection* selection = m_treeArea->selection();
-    if (!keep)
+    if (change == TTreeArea::SelectionChange::Replace)
         selection->clear();
     for (qint64 f : families)
         if (const TFamRect* r = m_treeModel->famRect(qint32(f)); r && FamRectIsOnLayer(*r, m_treeArea->layerFilter()))
@@ -377,13 +378,13 @@ void TMainForm::showTreeAreaMenu(const QPoint& at)
         menu.addAction(text)->setEnabled(false);
     menu.addSeparator();
     menu.addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
-    menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(false); })
+    menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(MissingStartFamily::Beep); })
         ->setEnabled(m_startFamilyAction->isEnabled());
     menu.addSeparator();
     menu.addAction(QStringLiteral("&Normal view"), this, [this] { m_treeArea->setZoomPercent(QStringLiteral("100")); })
         ->setEnabled(m_treeArea->view().zoomFactor != 1.0f);
-    menu.addAction(QStringLiteral("Zoom &out"), this, [this] { m_treeArea->zoom(false); });
-    menu.addAction(QStringLiteral("Zoom &in"), this, [this] { m_treeArea->zoom(true); })
+    menu.addAction(QStringLiteral("Zoom &out"), this, [this] { m_treeArea->zoom(ZoomDirection::Out); });
+    menu.addAction(QStringLiteral("Zoom &in"), this, [this] { m_treeArea->zoom(ZoomDirection::In); })
         ->setEnabled(m_treeArea->view().zoomFactor > 1.0f);
     menu.exec(at);
 }
@@ -399,7 +400,7 @@ void TMainForm::goToFamily()
         m_treeArea->goToFamily(qint32(*family));
 }
 
-bool TMainForm::goToStartFamily(bool fallBack)
+bool TMainForm::goToStartFamily(MissingStartFamily missing)
 {
     db::Database* db = m_session->database();
     if (!db)
@@ -408,12 +409,12 @@ bool TMainForm::goToStartFamily(bool fallBack)
     const qint64 start = m_session->settings().text(SettingKey::StartFamily).toLongLong(&ok);
     if (ok && m_treeArea->goToFamily(qint32(start)))
         return true;
-    if (fallBack) {
+    if (missing == MissingStartFamily::FirstFamily) {
         Result<db::DbValue> first = db::Query::scalar(*db, QStringLiteral("SELECT min(Code) FROM Families"));
         if (first && !first->isNull() && m_treeArea->goToFamily(qint32(first->toInt())))
             return true;
     }
-    if (!fallBack)
+    if (missing == MissingStartFamily::Beep)
         QApplication::beep();
     return false;
 }
@@ -429,7 +430,8 @@ void TMainForm::deletePerson()
     if (!person)
         return;
     bool confirm = m_preferences.flag(SettingKey::ConfirmDeletions);
-    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, m_preferences.flag(SettingKey::ErrorSound)))
+    const BoxSound sound = m_preferences.flag(SettingKey::ErrorSound) ? BoxSound::Beep : BoxSound::Silent;
+    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, sound))
         return;
     m_preferences.setFlag(SettingKey::ConfirmDeletions, confirm);
     if (Status s = DeleteRecord(*db, *person, RecordKind::Person, editingOptions().rules, chartObserver()); !s)
@@ -728,8 +730,9 @@ void TMainForm::createMenus()
     addCommand(search, QStringLiteral("&Search"), QStringLiteral("SearchAction"), K(Qt::CTRL | Qt::Key_S));
     addCommand(search, QStringLiteral("&Go to family..."), QStringLiteral("GoToFamilyAction"), K(Qt::CTRL | Qt::Key_G),
                [this] { goToFamily(); });
-    m_startFamilyAction = addCommand(search, QStringLiteral("Go to start &family"),
-                                     QStringLiteral("GoToStartFamilyAction"), {}, [this] { goToStartFamily(false); });
+    m_startFamilyAction =
+        addCommand(search, QStringLiteral("Go to start &family"), QStringLiteral("GoToStartFamilyAction"), {},
+                   [this] { goToStartFamily(MissingStartFamily::Beep); });
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("ViewMenu"));
     m_buttonBarAction = addCommand(view, QStringLiteral("&Button bar"), QStringLiteral("ButtonBarAction"), {},
@@ -752,9 +755,9 @@ void TMainForm::createMenus()
     m_normalAction = addCommand(view, QStringLiteral("&Normal"), QStringLiteral("NormalViewAction"),
                                 K(Qt::CTRL | Qt::Key_N), [this] { m_treeArea->setZoomPercent(QStringLiteral("100")); });
     addCommand(view, QStringLiteral("Zoom &out"), QStringLiteral("ZoomOutAction"), K(Qt::CTRL | Qt::Key_O),
-               [this] { m_treeArea->zoom(false); });
+               [this] { m_treeArea->zoom(ZoomDirection::Out); });
     m_zoomInAction = addCommand(view, QStringLiteral("Zoom &in"), QStringLiteral("ZoomInAction"),
-                                K(Qt::CTRL | Qt::Key_I), [this] { m_treeArea->zoom(true); });
+                                K(Qt::CTRL | Qt::Key_I), [this] { m_treeArea->zoom(ZoomDirection::In); });
 
     QMenu* layers = menu(QStringLiteral("&Layers"), QStringLiteral("LayersMenu"));
     addCommand(layers, QStringLiteral("&0 All layers"), QStringLiteral("AllLayersAction"), K(Qt::Key_F12));

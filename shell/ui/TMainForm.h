@@ -97,11 +97,16 @@ private:
     void customiseButtonBar();
     void applyBars();
     QMenu* createSelectFamiliesMenu(QWidget* parent);
-    void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep);
+    void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, TTreeArea::SelectionChange change);
     void updateDeleteFamMenu();
     void showTreeAreaMenu(const QPoint& at);
     void goToFamily();
-    bool goToStartFamily(bool fallBack);
+    // Without the start family: the first family (at start-up), or a beep.
+    enum class MissingStartFamily {
+        FirstFamily,
+        Beep
+    };
+    bool goToStartFamily(MissingStartFamily missing);
     void deletePerson();
     void deleteFamilies();
     void importGedcom();

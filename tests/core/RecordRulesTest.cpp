@@ -210,15 +210,17 @@ TEST_F(RecordRulesTest, DescriptionsAndEventTexts)
     EXPECT_EQ(person(1)[u"Metaphone"].asString(), QStringLiteral("SM0"));
     EXPECT_EQ(person(2)[u"Description"].asString(), QStringLiteral("[P2] Mary Jones c. 1851"));
     EXPECT_EQ(person(3)[u"Description"].asString(), QStringLiteral("[P3] Tom Brown b. London"));
-    EXPECT_EQ(PersonDescription(person(3), false, false, config.phrases), QStringLiteral("Tom Brown "));
+    EXPECT_EQ(PersonDescription(person(3), CodePart::Omitted, DatePart::Omitted, config.phrases),
+              QStringLiteral("Tom Brown "));
 
     const CalendarSwitch& calendar = config.dates.rules.calendar;
-    EXPECT_EQ(LifeSpanText(person(1), false, calendar), QStringLiteral("1850-1910"));
-    EXPECT_EQ(LifeSpanText(person(1), true, calendar), QStringLiteral("-1910")) << "alive: no birth year";
-    EXPECT_EQ(LifeSpanText(person(3), false, calendar), QString());
-    EXPECT_EQ(LifeSpanText(person(4), true, calendar), QStringLiteral("50BC-Ides of March"));
-    EXPECT_EQ(EventText(person(1), QStringLiteral("Birth"), QStringLiteral("Christening"), true, true,
-                        QStringLiteral("c."), QStringLiteral("b.")),
+    EXPECT_EQ(LifeSpanText(person(1), LivingDates::Shown, calendar), QStringLiteral("1850-1910"));
+    EXPECT_EQ(LifeSpanText(person(1), LivingDates::Hidden, calendar), QStringLiteral("-1910"))
+        << "alive: no birth year";
+    EXPECT_EQ(LifeSpanText(person(3), LivingDates::Shown, calendar), QString());
+    EXPECT_EQ(LifeSpanText(person(4), LivingDates::Hidden, calendar), QStringLiteral("50BC-Ides of March"));
+    EXPECT_EQ(EventText(person(1), QStringLiteral("Birth"), QStringLiteral("Christening"), LivingDates::Hidden,
+                        PlacePart::Included, QStringLiteral("c."), QStringLiteral("b.")),
               QStringLiteral("b. London"))
         << "the living keep their dates private";
     EXPECT_EQ(FirstPlaceText(person(2)), QString());
@@ -238,12 +240,17 @@ TEST_F(RecordRulesTest, MarriageTexts)
     addFamily(1, QStringLiteral("1 Jan 1870"), QStringLiteral("London"));
     addFamily(2);
     ASSERT_TRUE(families->findKey({1}));
-    EXPECT_EQ(MarriageText(*families, false, true, true, config.phrases), QStringLiteral("m. 1 Jan 1870, London"));
-    EXPECT_EQ(MarriageText(*families, false, true, false, config.phrases), QStringLiteral("m. 1 Jan 1870"));
-    EXPECT_EQ(MarriageText(*families, false, false, true, config.phrases), QStringLiteral("m. "));
+    using E = EmptyMarriage;
+    using D = DatePart;
+    using P = PlacePart;
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Included, P::Included, config.phrases),
+              QStringLiteral("m. 1 Jan 1870, London"));
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Included, P::Omitted, config.phrases),
+              QStringLiteral("m. 1 Jan 1870"));
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Omitted, P::Included, config.phrases), QStringLiteral("m. "));
     ASSERT_TRUE(families->findKey({2}));
-    EXPECT_EQ(MarriageText(*families, true, true, true, config.phrases), QStringLiteral("m."));
-    EXPECT_EQ(MarriageText(*families, false, true, true, config.phrases), QString());
+    EXPECT_EQ(MarriageText(*families, E::Label, D::Included, P::Included, config.phrases), QStringLiteral("m."));
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Included, P::Included, config.phrases), QString());
 }
 
 TEST_F(RecordRulesTest, NewCodesAndReuse)

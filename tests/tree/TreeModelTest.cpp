@@ -21,7 +21,7 @@ protected:
     {
         ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
         db = std::move(openDatabaseFolder(folder.path()).value());
-        style.metrics = CalcFamRectAttrs(12, 13, 60, false, false);
+        style.metrics = CalcFamRectAttrs(12, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
         style.textWidth = [](const QString& text) {
             return int(text.size()) * 6;
         };
@@ -240,10 +240,10 @@ TEST(TreeColours, GreyedAndShadow)
     EXPECT_EQ(GetGreyedColor(Rgb{0, 0, 0}, background, 40), (Rgb{0, 0, 0}));
     EXPECT_EQ(GetGreyedColor(Rgb{0, 0, 0}, background, 41), (Rgb{0, 0, 0})) << "clamped, never a division by zero";
     EXPECT_EQ(CalcShadowColor(background), (Rgb{125, 133, 150}));
-    const FamRectMetrics m = CalcFamRectAttrs(14, 16, 70, true, true);
+    const FamRectMetrics m = CalcFamRectAttrs(14, 16, 70, FamRectNames::Full, FamRectYear::Shown);
     EXPECT_EQ(m.lineHeight, 12);
     EXPECT_EQ(m.famRectHeight, 12 * 4 + 15);
-    EXPECT_EQ(CalcFamRectAttrs(14, 16, 70, false, false).famRectHeight, 12 * 2 + 15);
+    EXPECT_EQ(CalcFamRectAttrs(14, 16, 70, FamRectNames::Surnames, FamRectYear::Hidden).famRectHeight, 12 * 2 + 15);
 }
 
 }  // namespace
