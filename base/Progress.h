@@ -11,8 +11,14 @@ namespace tw {
 // Start/Aborted pair.
 class Progress {
 public:
+    // Whether the user is offered a way to stop the operation.
+    enum class Abort {
+        Offered,
+        NotOffered
+    };
+
     virtual ~Progress() = default;
-    virtual void start(const QString& text, qint64 maximum, bool abortable) = 0;
+    virtual void start(const QString& text, qint64 maximum, Abort abort) = 0;
     // Returns true once the user asked to stop.
     virtual bool aborted(qint64 position) = 0;
     virtual void finish() = 0;

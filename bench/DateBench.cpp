@@ -59,7 +59,7 @@ void DatesParse(benchmark::State& state)
     const std::vector<QString>& texts = sampleTexts();
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(StrToGenDate(texts[i], input, false, rules).date.dayNumber);
+        benchmark::DoNotOptimize(StrToGenDate(texts[i], input, EmptyDate::Allowed, rules).date.dayNumber);
         if (++i == texts.size())
             i = 0;
     }
@@ -72,10 +72,10 @@ void DatesFormat(benchmark::State& state)
     const DateSettings output = DateSettings::defaultOutput();
     std::vector<TGenDate> dates;
     for (const QString& text : sampleTexts())
-        dates.push_back(StrToGenDate(text, DateSettings::defaultInput(), false, rules).date);
+        dates.push_back(StrToGenDate(text, DateSettings::defaultInput(), EmptyDate::Allowed, rules).date);
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GenDateToStr(dates[i], output, rules, false));
+        benchmark::DoNotOptimize(GenDateToStr(dates[i], output, rules, DateTextFor::Display));
         if (++i == dates.size())
             i = 0;
     }

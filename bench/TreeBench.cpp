@@ -38,7 +38,7 @@ db::Database& treeDatabase()
 FamRectStyle chartStyle(int nameHeight = 13)
 {
     FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(nameHeight, 13, 60, false, false);
+    style.metrics = CalcFamRectAttrs(nameHeight, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
     style.textWidth = [](const QString& text) {
         return int(text.size()) * 6;
     };

@@ -65,7 +65,7 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     auto db = openDatabaseFolder(folder, db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
-    Result<QList<TableCheck>> checks = checkDatabaseTables(**db, false);
+    Result<QList<TableCheck>> checks = checkDatabaseTables(**db, TableRepair::CheckOnly);
     if (!checks)
         return fail(err, checks.message());
 
@@ -109,7 +109,8 @@ int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                                  repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
-    Result<QList<TableCheck>> checks = checkDatabaseTables(**db, repair);
+    Result<QList<TableCheck>> checks =
+        checkDatabaseTables(**db, repair ? TableRepair::RepairDamaged : TableRepair::CheckOnly);
     if (!checks)
         return fail(err, checks.message());
     bool damaged = false;

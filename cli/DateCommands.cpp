@@ -61,7 +61,7 @@ int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
     int failures = 0;
     for (const QString& text : p.positional) {
-        const DateParse parse = StrToGenDate(text, config.input, false, config.rules);
+        const DateParse parse = StrToGenDate(text, config.input, EmptyDate::Allowed, config.rules);
         out << text << '\t';
         if (!parse.ok) {
             out << parse.message << '\n';
@@ -72,10 +72,11 @@ int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         const bool dated = !date.isPhrase() && !date.isEmpty();
         const std::optional<DaySpan> span = GenDateSpan(date, config.rules.calendar);
         out << (dated ? QString::number(date.dayNumber) : QString()) << '\t'
-            << (date.isEmpty() ? QString() : GenDateToStr(date, config.output, config.rules, false)) << '\t'
-            << (date.isEmpty() ? QString() : GenDateToStr(date, config.input, config.rules, true)) << '\t'
-            << (date.isComplete() ? config.rules.names.days[size_t(GenDateWeekday(date) - 1)] : QString()) << '\t'
-            << (span ? QString::number(span->first) : QString()) << '\t'
+            << (date.isEmpty() ? QString() : GenDateToStr(date, config.output, config.rules, DateTextFor::Display))
+            << '\t'
+            << (date.isEmpty() ? QString() : GenDateToStr(date, config.input, config.rules, DateTextFor::Editing))
+            << '\t' << (date.isComplete() ? config.rules.names.days[size_t(GenDateWeekday(date) - 1)] : QString())
+            << '\t' << (span ? QString::number(span->first) : QString()) << '\t'
             << (span ? QString::number(span->last) : QString()) << '\n';
     }
     out.flush();

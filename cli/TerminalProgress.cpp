@@ -9,7 +9,7 @@ TerminalProgress::TerminalProgress(QTextStream& err)
     , m_enabled(isatty(STDERR_FILENO) != 0)
 {}
 
-void TerminalProgress::start(const QString& text, qint64 maximum, bool)
+void TerminalProgress::start(const QString& text, qint64 maximum, Abort)
 {
     m_text = text;
     m_maximum = maximum;

@@ -11,7 +11,7 @@ namespace tw::cli {
 class TerminalProgress : public Progress {
 public:
     explicit TerminalProgress(QTextStream& err);
-    void start(const QString& text, qint64 maximum, bool abortable) override;
+    void start(const QString& text, qint64 maximum, Abort abort) override;
     bool aborted(qint64 position) override;
     void finish() override;
 

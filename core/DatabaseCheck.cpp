@@ -5,7 +5,7 @@
 
 namespace tw {
 
-Result<QList<TableCheck>> checkDatabaseTables(db::Database& db, bool repair)
+Result<QList<TableCheck>> checkDatabaseTables(db::Database& db, TableRepair repair)
 {
     QList<TableCheck> checks;
     for (const QString& table : standardTableNames()) {
@@ -14,7 +14,7 @@ Result<QList<TableCheck>> checkDatabaseTables(db::Database& db, bool repair)
         if (!problems)
             return problems.error();
         check.problems = *problems;
-        if (repair && !check.problems.isEmpty()) {
+        if (repair == TableRepair::RepairDamaged && !check.problems.isEmpty()) {
             Result<QStringList> report = db::repairTable(db, table);
             if (!report)
                 return report.error();

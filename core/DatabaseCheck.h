@@ -15,8 +15,13 @@ struct TableCheck {
     QStringList repairs;   // what a repair did
 };
 
+enum class TableRepair {
+    CheckOnly,
+    RepairDamaged
+};
+
 // The integrity check of each of the thirteen tables (in the standard
-// order); with `repair` each damaged table is mended.
-Result<QList<TableCheck>> checkDatabaseTables(db::Database& db, bool repair);
+// order); with RepairDamaged each damaged table is mended.
+Result<QList<TableCheck>> checkDatabaseTables(db::Database& db, TableRepair repair);
 
 }  // namespace tw

@@ -25,7 +25,7 @@ void writeDateGroup(const TGenDate& date, QStringView x, db::Cursor& record, con
         record.field(dateBytesField(x)).clear();
         return;
     }
-    record.field(dateTextField(x)).setString(GenDateToStr(date, config.output, config.rules, false));
+    record.field(dateTextField(x)).setString(GenDateToStr(date, config.output, config.rules, DateTextFor::Display));
     if (date.isPhrase())
         record.field(dateDayField(x)).clear();
     else
@@ -35,7 +35,7 @@ void writeDateGroup(const TGenDate& date, QStringView x, db::Cursor& record, con
 
 Status StoreDateField(QStringView text, QStringView x, db::Cursor& record, const DateConfig& config)
 {
-    const DateParse parse = StrToGenDate(text, config.input, false, config.rules);
+    const DateParse parse = StrToGenDate(text, config.input, EmptyDate::Allowed, config.rules);
     if (!parse.ok)
         return makeError(ErrorCode::WrongState, parse.message, record.tableName());
     writeDateGroup(parse.date, x, record, config);
@@ -64,7 +64,7 @@ Status RebuildDateTexts(db::Database& db, const DateConfig& config, Progress* pr
         total += *n;
     }
     if (progress)
-        progress->start(QStringLiteral("Updating date descriptions"), total, true);
+        progress->start(QStringLiteral("Updating date descriptions"), total, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     qint64 done = 0;
     Status result;
@@ -90,7 +90,8 @@ Status RebuildDateTexts(db::Database& db, const DateConfig& config, Progress* pr
                 if (bytes[size_t(i)].isNull())
                     continue;
                 const std::optional<TGenDate> date = decodeStoredDate(bytes[size_t(i)].asBytes());
-                const QString text = date ? GenDateToStr(*date, config.output, config.rules, false) : QString();
+                const QString text =
+                    date ? GenDateToStr(*date, config.output, config.rules, DateTextFor::Display) : QString();
                 if (text == texts[size_t(i)].asString())
                     continue;
                 if (!editing && !(result = cursor.edit()))
@@ -129,7 +130,7 @@ QString dateEditText(QByteArrayView stored, const DateConfig& config)
     const std::optional<TGenDate> date = decodeStoredDate(stored);
     if (!date || date->isEmpty())
         return {};
-    return GenDateToStr(*date, config.input, config.rules, true);
+    return GenDateToStr(*date, config.input, config.rules, DateTextFor::Editing);
 }
 
 }  // namespace tw

@@ -7,12 +7,12 @@ void FormTables::declare(const QString& key, const QString& table, OpenAtStart o
     m_entries[key] = Entry{table, open, nullptr};
 }
 
-Status FormTables::bind(db::Database& db, bool open)
+Status FormTables::bind(db::Database& db, Opening opening)
 {
     close();
     for (auto& [key, entry] : m_entries) {
         entry.cursor = std::make_unique<db::Cursor>(db, entry.table);
-        if (open && entry.open == OpenAtStart::Yes)
+        if (opening == Opening::MarkedAtStart && entry.open == OpenAtStart::Yes)
             if (Status s = entry.cursor->open(); !s)
                 return makeError(s.error().code, QStringLiteral("Database error\n") + s.message(), entry.table);
     }

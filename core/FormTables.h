@@ -20,11 +20,17 @@ public:
         Yes
     };
 
+    // Which cursors bind() opens.
+    enum class Opening {
+        None,
+        MarkedAtStart  // those declared OpenAtStart::Yes
+    };
+
     void declare(const QString& key, const QString& table, OpenAtStart open = OpenAtStart::No);
-    // Makes every declared cursor on the database; with `open` also opens
-    // those declared OpenAtStart::Yes. On an engine error the text is
-    // "Database error" + line break + the engine's text.
-    Status bind(db::Database& db, bool open);
+    // Makes every declared cursor on the database and opens the chosen
+    // ones. On an engine error the text is "Database error" + line break +
+    // the engine's text.
+    Status bind(db::Database& db, Opening opening);
     void close();
     db::Cursor* cursor(const QString& key) const;  // null before bind()
 

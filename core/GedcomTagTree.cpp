@@ -11,12 +11,19 @@ TagNode node(const char16_t* text, QList<TagNode> children = {})
     return {QString::fromUtf16(text), std::move(children)};
 }
 
-QList<TagNode> eventDetails(bool dateAndPlace, const char16_t* age = u"AGE = Age")
+// Where an event's date and place go: under its tag, or in the record's own
+// fields (the vital events and marriage and divorce have them).
+enum class DateAndPlace {
+    Tags,
+    OwnFields
+};
+
+QList<TagNode> eventDetails(DateAndPlace dateAndPlace, const char16_t* age = u"AGE = Age")
 {
     QList<TagNode> details{node(age), node(u"AGNC = Agency"), node(u"CAUS = Cause")};
-    if (dateAndPlace)
+    if (dateAndPlace == DateAndPlace::Tags)
         details << node(u"DATE = Date");
-    if (dateAndPlace)
+    if (dateAndPlace == DateAndPlace::Tags)
         details << node(u"PLAC = Place");
     details << node(u"TYPE = Type");
     return details;
@@ -25,11 +32,11 @@ QList<TagNode> eventDetails(bool dateAndPlace, const char16_t* age = u"AGE = Age
 QList<TagNode> personTree()
 {
     auto event = [](const char16_t* text) {
-        return node(text, eventDetails(true));
+        return node(text, eventDetails(DateAndPlace::Tags));
     };
     // Birth, christening, death and burial have their own date and place fields.
     auto vital = [](const char16_t* text) {
-        return node(text, eventDetails(false));
+        return node(text, eventDetails(DateAndPlace::OwnFields));
     };
     auto plain = [](const char16_t* text) {
         return node(text);
@@ -71,7 +78,7 @@ QList<TagNode> personTree()
             event(u"RELI = Religion"),
             event(u"RESI = Residence"),
             plain(u"RESN = Restriction"),
-            node(u"RETI = Retirement", eventDetails(true, u"AGE = AGe")),
+            node(u"RETI = Retirement", eventDetails(DateAndPlace::Tags, u"AGE = AGe")),
             plain(u"RFN = File record number"),
             plain(u"RIN = Record ident number"),
             event(u"SSN = Social Security number"),
@@ -81,10 +88,10 @@ QList<TagNode> personTree()
 
 QList<TagNode> familyTree()
 {
-    auto event = [](const char16_t* text, bool dateAndPlace = true) {
+    auto event = [](const char16_t* text, DateAndPlace dateAndPlace = DateAndPlace::Tags) {
         QList<TagNode> details = eventDetails(dateAndPlace);
         // The spouses' ages: after CAUS (and DATE), and after TYPE.
-        details.insert(dateAndPlace ? 4 : 3, node(u"HUSB = Husband", {node(u"AGE = Age")}));
+        details.insert(dateAndPlace == DateAndPlace::Tags ? 4 : 3, node(u"HUSB = Husband", {node(u"AGE = Age")}));
         details << node(u"WIFE = Wife", {node(u"AGE = Age")});
         return node(text, details);
     };
@@ -94,14 +101,14 @@ QList<TagNode> familyTree()
     return {plain(u"(none)"),
             event(u"ANUL = Annulment"),
             event(u"CENS = Census"),
-            event(u"DIV = Divorce", false),
+            event(u"DIV = Divorce", DateAndPlace::OwnFields),
             event(u"DIVF = Divorced filed"),
             event(u"ENGA = Engagement"),
             event(u"EVEN = Misc. event"),
             event(u"MARB = Banns"),
             event(u"MARC = Contract"),
             event(u"MARL = Licence"),
-            event(u"MARR = Marriage", false),
+            event(u"MARR = Marriage", DateAndPlace::OwnFields),
             event(u"MARS = Settlement"),
             plain(u"NCHI = Number of children"),
             plain(u"REFN = Reference number"),
@@ -119,14 +126,14 @@ int childWithTag(const QList<TagNode>& nodes, const QString& tag)
 
 }  // namespace
 
-const QList<TagNode>& gedcomTagTree(QChar kind)
+const QList<TagNode>& gedcomTagTree(RecordKind kind)
 {
     static const QList<TagNode> person = personTree();
     static const QList<TagNode> family = familyTree();
-    return kind == u'F' ? family : person;
+    return kind == RecordKind::Family ? family : person;
 }
 
-TagPath findTagNode(QChar kind, const QStringList& tags)
+TagPath findTagNode(RecordKind kind, const QStringList& tags)
 {
     const QList<TagNode>& tree = gedcomTagTree(kind);
     if (tags.value(0).isEmpty())
@@ -163,7 +170,7 @@ TagPath findTagNode(QChar kind, const QStringList& tags)
     return path;
 }
 
-QStringList tagsOfNode(QChar kind, const TagPath& path)
+QStringList tagsOfNode(RecordKind kind, const TagPath& path)
 {
     QStringList tags;
     if (path.isEmpty() || path == TagPath{0})
@@ -178,11 +185,11 @@ QStringList tagsOfNode(QChar kind, const TagPath& path)
     return tags;
 }
 
-QString tagPathLine(QChar kind, const QStringList& tags)
+QString tagPathLine(RecordKind kind, const QStringList& tags)
 {
     if (tags.isEmpty() || tags[0].isEmpty())
         return {};
-    QString line = kind == u'F' ? QStringLiteral("FAM ") : QStringLiteral("INDI ");
+    QString line = kind == RecordKind::Family ? QStringLiteral("FAM ") : QStringLiteral("INDI ");
     for (const QString& tag : tags)
         if (!tag.isEmpty())
             line += tag + u' ';

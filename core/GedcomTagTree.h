@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QChar>
+#include "core/RecordKind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,9 @@ struct TagNode {
     QString tag() const { return text.section(QStringLiteral(" = "), 0, 0); }
 };
 
-// The tags of a record kind ('P' people, 'F' families) as a tree whose
+// The tags of people's or families' records as a tree whose
 // first top-level node is "(none)"; nodes ordered by tag.
-const QList<TagNode>& gedcomTagTree(QChar kind);
+const QList<TagNode>& gedcomTagTree(RecordKind kind);
 
 // A node as the positions of it and its ancestors, from the top down.
 using TagPath = QList<int>;
@@ -26,10 +27,10 @@ using TagPath = QList<int>;
 // first node (after "(none)", in tree order at any level) with that tag,
 // then the child with the second tag and the grandchild with the third.
 // A tag that is not in the tree gives no node (an empty path).
-TagPath findTagNode(QChar kind, const QStringList& tags);
+TagPath findTagNode(RecordKind kind, const QStringList& tags);
 // The tags of a node's path from the top down; none for "(none)".
-QStringList tagsOfNode(QChar kind, const TagPath& path);
+QStringList tagsOfNode(RecordKind kind, const TagPath& path);
 // "INDI BIRT AGE " / "FAM MARR "; empty for no tags.
-QString tagPathLine(QChar kind, const QStringList& tags);
+QString tagPathLine(RecordKind kind, const QStringList& tags);
 
 }  // namespace tw

@@ -54,35 +54,46 @@ struct Counts {
     qint32 gregorian;
 };
 
-Counts countsOf(int year, int month, int day, bool bc)
+Counts countsOf(const DateParts& p)
 {
-    const int a = (month + 9) % 12;
-    const int b = month <= 2 ? 1 : 0;
-    const int c = bc ? 12001 - b - year : year - b + 12000;
-    const qint32 j = (1461 * c) / 4 + (153 * a + 297) / 5 + day - 365;
+    const int a = (p.month + 9) % 12;
+    const int b = p.month <= 2 ? 1 : 0;
+    const int c = p.bc ? 12001 - b - p.year : p.year - b + 12000;
+    const qint32 j = (1461 * c) / 4 + (153 * a + 297) / 5 + p.day - 365;
     const qint32 g = j + c / 400 - c / 100 + 92;
     return {j, g};
 }
 
-bool isLeapYear(int year, bool bc, bool julian)
+// The calendar a written date is read in: Julian before the switch.
+enum class Calendar {
+    Julian,
+    Gregorian
+};
+
+Calendar calendarOf(const Counts& counts, qint32 firstGregorian)
 {
-    if (julian)
+    return counts.gregorian < firstGregorian ? Calendar::Julian : Calendar::Gregorian;
+}
+
+bool isLeapYear(int year, bool bc, Calendar calendar)
+{
+    if (calendar == Calendar::Julian)
         return bc ? (year - 1) % 4 == 0 : year % 4 == 0;
     const int y = bc ? year - 1 : year;
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-int monthLength(int year, int month, bool bc, bool julian)
+int monthLength(const DateParts& p, Calendar calendar)
 {
-    return DateNames::MonthDays[size_t(month - 1)] + (month == 2 && isLeapYear(year, bc, julian) ? 1 : 0);
+    return DateNames::MonthDays[size_t(p.month - 1)] + (p.month == 2 && isLeapYear(p.year, p.bc, calendar) ? 1 : 0);
 }
 
 // The written date whose count (J or G) is n. The counts from 1 March of
 // "year" c = 0 are undone with the usual integer inversion.
-DateParts partsFromCount(qint32 n, bool julian)
+DateParts partsFromCount(qint32 n, Calendar calendar)
 {
     int c, e;
-    if (julian) {
+    if (calendar == Calendar::Julian) {
         const int k = n + 305;
         c = (4 * k + 3) / 1461;
         e = k - (1461 * c) / 4;
@@ -183,7 +194,11 @@ public:
         for (QChar c : s)
             append(c);
     }
-    void appendNumber(int value, bool twoDigits)
+    enum class Digits {
+        AsNeeded,
+        AtLeastTwo  // a leading zero below 10
+    };
+    void appendNumber(int value, Digits digitCount)
     {
         char16_t digits[12];
         int n = 0;
@@ -191,7 +206,7 @@ public:
             digits[n++] = char16_t(u'0' + value % 10);
             value /= 10;
         } while (value > 0);
-        if (twoDigits && n < 2)
+        if (digitCount == Digits::AtLeastTwo && n < 2)
             digits[n++] = u'0';
         while (n > 0)
             append(QChar(digits[--n]));
@@ -246,35 +261,36 @@ DateNames::DateNames()
 
 qint32 firstValidDayNumber()
 {
-    return countsOf(9999, 1, 1, true).julian;
+    return countsOf({.day = 1, .month = 1, .year = 9999, .bc = true}).julian;
 }
 qint32 lastValidDayNumber()
 {
-    return countsOf(9999, 12, 31, false).gregorian;
+    return countsOf({.day = 31, .month = 12, .year = 9999, .bc = false}).gregorian;
 }
 
 std::optional<qint32> dayNumberOf(const DateParts& p, const CalendarSwitch& calendar)
 {
     if (p.year < 1 || p.year > 9999 || p.month < 1 || p.month > 12 || p.day < 1)
         return std::nullopt;
-    const Counts counts = countsOf(p.year, p.month, p.day, p.bc);
-    const bool julian = counts.gregorian < calendar.firstGregorian;
-    if (p.day > monthLength(p.year, p.month, p.bc, julian) || (julian && counts.gregorian > calendar.lastJulian))
+    const Counts counts = countsOf(p);
+    const Calendar written = calendarOf(counts, calendar.firstGregorian);
+    const bool julian = written == Calendar::Julian;
+    if (p.day > monthLength(p, written) || (julian && counts.gregorian > calendar.lastJulian))
         return std::nullopt;
     return julian ? counts.julian : counts.gregorian;
 }
 
 // ---- parsing -----------------------------------------------------------------
 
-DateParse StrToGenDate(QStringView text, const DateSettings& input, bool required, const DateRules& rules)
+DateParse StrToGenDate(QStringView text, const DateSettings& input, EmptyDate empty, const DateRules& rules)
 {
     text = trimmed(text);
     if (text.isEmpty()) {
-        if (required)
+        if (empty == EmptyDate::Refused)
             return failure(message(Msg::Required));
-        DateParse empty;
-        empty.ok = true;
-        return empty;
+        DateParse none;
+        none.ok = true;
+        return none;
     }
 
     DateParse result;
@@ -393,9 +409,11 @@ DateParse StrToGenDate(QStringView text, const DateSettings& input, bool require
     if (day < 1 || day > 31)
         return failure(message(Msg::DayInvalid));
 
-    const Counts counts = countsOf(*year, month, day, bc);
-    const bool julian = counts.gregorian < rules.calendar.firstGregorian;
-    if (day > monthLength(*year, month, bc, julian))
+    const DateParts parsed{day, month, *year, bc};
+    const Counts counts = countsOf(parsed);
+    const Calendar written = calendarOf(counts, rules.calendar.firstGregorian);
+    const bool julian = written == Calendar::Julian;
+    if (day > monthLength(parsed, written))
         return failure(message(Msg::DayInvalid));
     if (julian && counts.gregorian > rules.calendar.lastJulian)
         return failure(message(Msg::InGap));
@@ -414,7 +432,7 @@ std::optional<DateParts> GenDateToParts(const TGenDate& date, const CalendarSwit
     // Day numbers from stored bytes or files are checked before decoding.
     if (n < firstValidDayNumber() || n > lastValidDayNumber())
         return std::nullopt;
-    return partsFromCount(qint32(n), n < calendar.firstGregorian);
+    return partsFromCount(qint32(n), n < calendar.firstGregorian ? Calendar::Julian : Calendar::Gregorian);
 }
 
 int GenDateWeekday(const TGenDate& date)
@@ -423,12 +441,12 @@ int GenDateWeekday(const TGenDate& date)
     return int(((n - 1) % 7 + 7) % 7) + 1;
 }
 
-QString GenDateToStr(const TGenDate& date, const DateSettings& output, const DateRules& rules, bool forEditing,
+QString GenDateToStr(const TGenDate& date, const DateSettings& output, const DateRules& rules, DateTextFor purpose,
                      int phraseLimit)
 {
     if (date.isPhrase()) {
         const QStringView phrase = date.phraseText().left(std::max(phraseLimit, 0));
-        return forEditing ? u'\'' + phrase.toString() : phrase.toString();
+        return purpose == DateTextFor::Editing ? u'\'' + phrase.toString() : phrase.toString();
     }
     if (date.yearUnknown)
         return message(Msg::Error);
@@ -438,7 +456,7 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
 
     const DateNames& names = rules.names;
     const QChar s = output.separator;
-    const bool zeros = output.leadingZeros;
+    const auto dayAndMonth = output.leadingZeros ? TextBuffer::Digits::AtLeastTwo : TextBuffer::Digits::AsNeeded;
     const bool dayKnown = !date.dayUnknown, monthKnown = !date.monthUnknown;
     const int format = output.format >= 0 && output.format < OutputFormatCount ? output.format : 6;
     const QStringView monthName(names.months[size_t(parts->month - 1)]);
@@ -451,14 +469,14 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
     }
     auto dayPiece = [&] {
         if (dayKnown) {
-            t.appendNumber(parts->day, zeros);
+            t.appendNumber(parts->day, dayAndMonth);
             t.append(s);
         }
     };
     auto monthPiece = [&](int nameLength) {  // 0: the number
         if (monthKnown) {
             if (nameLength == 0)
-                t.appendNumber(parts->month, zeros);
+                t.appendNumber(parts->month, dayAndMonth);
             else
                 t.append(monthName.left(nameLength));
             t.append(s);
@@ -474,7 +492,7 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
         }
     };
     auto year = [&] {
-        t.appendNumber(parts->year, false);
+        t.appendNumber(parts->year, TextBuffer::Digits::AsNeeded);
     };
     constexpr int Short = 3, Long = 1000;
 
@@ -505,7 +523,7 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
         if (monthKnown) {
             t.append(s);
             if (format == 4)
-                t.appendNumber(parts->month, zeros);
+                t.appendNumber(parts->month, dayAndMonth);
             else
                 t.append(monthName.left(Short));
         } else if (dayKnown) {
@@ -514,7 +532,7 @@ QString GenDateToStr(const TGenDate& date, const DateSettings& output, const Dat
         }
         if (dayKnown) {
             t.append(s);
-            t.appendNumber(parts->day, zeros);
+            t.appendNumber(parts->day, dayAndMonth);
         }
         break;
     case 6:
@@ -583,11 +601,11 @@ std::optional<DaySpan> GenDateSpan(const TGenDate& date, const CalendarSwitch& c
         last.month = 12;
     }
     // The last day of the month in the calendar that applies to that month.
-    const Counts firstOfMonth = countsOf(last.year, last.month, 1, last.bc);
-    last.day = monthLength(last.year, last.month, last.bc, firstOfMonth.gregorian < calendar.firstGregorian);
+    const Counts firstOfMonth = countsOf({.day = 1, .month = last.month, .year = last.year, .bc = last.bc});
+    last.day = monthLength(last, calendarOf(firstOfMonth, calendar.firstGregorian));
     // A day that falls in the switch gap counts on the Gregorian side.
     auto number = [&](const DateParts& p) {
-        return dayNumberOf(p, calendar).value_or(countsOf(p.year, p.month, p.day, p.bc).gregorian);
+        return dayNumberOf(p, calendar).value_or(countsOf(p).gregorian);
     };
     return DaySpan{number(first), number(last)};
 }
@@ -640,7 +658,7 @@ TGenDate TodayGenDate(QDate today, const DateRules& rules)
 {
     const QString text = QString::number(today.day()) + u' ' + rules.names.months[size_t(today.month() - 1)].left(3) +
                          u' ' + QString::number(today.year());
-    return StrToGenDate(text, DateSettings{1, u' ', false}, false, rules).date;
+    return StrToGenDate(text, DateSettings{1, u' ', false}, EmptyDate::Allowed, rules).date;
 }
 
 void ClearGenDate(TGenDate& date)
@@ -699,7 +717,7 @@ CalendarCheck checkCalendarSwitch(QStringView firstGregorianText, QStringView la
     qint32 values[2] = {0, 0};
     const QStringView texts[2] = {firstGregorianText, lastJulianText};
     for (int field = 0; field < 2; ++field) {
-        const DateParse parse = StrToGenDate(texts[field], input, true, gregorian);
+        const DateParse parse = StrToGenDate(texts[field], input, EmptyDate::Refused, gregorian);
         check.field = field;
         if (!parse.ok) {
             check.message = parse.message;
@@ -731,7 +749,7 @@ QString lastJulianDateText(const CalendarSwitch& calendar, const DateSettings& s
     TGenDate date;
     date.dayNumber = calendar.lastJulian;
     date.dayUnknown = date.monthUnknown = date.yearUnknown = false;
-    return GenDateToStr(date, settings, DateRules{rules.names, allGregorian()}, false);
+    return GenDateToStr(date, settings, DateRules{rules.names, allGregorian()}, DateTextFor::Display);
 }
 
 }  // namespace tw

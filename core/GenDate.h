@@ -124,8 +124,20 @@ qint32 lastValidDayNumber();
 // switch gap. Year 1..9999, month 1..12, day 1..31.
 std::optional<qint32> dayNumberOf(const DateParts& parts, const CalendarSwitch& calendar);
 
-DateParse StrToGenDate(QStringView text, const DateSettings& input, bool required, const DateRules& rules);
-QString GenDateToStr(const TGenDate& date, const DateSettings& output, const DateRules& rules, bool forEditing,
+// Whether an empty text reads as no date or fails with "Date entry required".
+enum class EmptyDate {
+    Allowed,
+    Refused
+};
+// A phrase written for editing keeps its leading quote, so that it reads
+// back as a phrase.
+enum class DateTextFor {
+    Display,
+    Editing
+};
+
+DateParse StrToGenDate(QStringView text, const DateSettings& input, EmptyDate empty, const DateRules& rules);
+QString GenDateToStr(const TGenDate& date, const DateSettings& output, const DateRules& rules, DateTextFor purpose,
                      int phraseLimit = TGenDate::PhraseCapacity);
 std::optional<DateParts> GenDateToParts(const TGenDate& date, const CalendarSwitch& calendar);
 int GenDateWeekday(const TGenDate& date);  // 1 Sunday .. 7 Saturday

@@ -51,7 +51,7 @@ Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code, QS
                                                     "FROM People p WHERE p.Code = l.ChildMarr)")
                                    : QStringLiteral("(SELECT f.\"Marriage date~J\" FROM Families f WHERE f.Code = "
                                                     "l.ChildMarr)");
-    const QString type = children ? QStringLiteral("F") : QStringLiteral("P");
+    const QString type = linkKindText(kind);
     struct Item {
         qint64 rowId, code, key;
         QString entry;  // the order list's own item, when sorting one
@@ -178,16 +178,16 @@ Status AddWifeAliases(db::Database& db, qint64 person)
     return transaction.commit();
 }
 
-Status DeleteRecord(db::Database& db, qint64 code, QChar kind, const RecordRulesConfig& config,
+Status DeleteRecord(db::Database& db, qint64 code, RecordKind kind, const RecordRulesConfig& config,
                     RecordChangeObserver* observer)
 {
-    const bool person = kind == u'P';
-    if (!person && kind != u'F')
+    const bool person = kind == RecordKind::Person;
+    if (!person && kind != RecordKind::Family)
         return makeError(ErrorCode::WrongState,
                          QStringLiteral("Only people and families are deleted with their links."));
     RecordChangeObserver none;
     RecordChangeObserver& tell = observer ? *observer : none;
-    const QString type(kind);
+    const QString type = recordKindText(kind);
     QSet<qint64> redraw;
     Status status;
 
@@ -300,7 +300,7 @@ Status rebuildAll(db::Database& db, const QString& tableName, const QString& sta
         return s;
     Result<qint64> total = records.recordCount();
     if (progress)
-        progress->start(statusText, total ? *total : 0, true);
+        progress->start(statusText, total ? *total : 0, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     db::Transaction transaction(db);
     qint64 done = 0;

@@ -2,6 +2,7 @@
 
 #include "core/db/Database.h"
 #include "base/Result.h"
+#include "core/RecordKind.h"
 #include "core/RecordRules.h"
 
 #include <QList>
@@ -22,13 +23,8 @@ public:
     virtual void familyNeedsRedraw(qint64 family) { Q_UNUSED(family) }
 };
 
-// A family's children (by birth, else christening) or a person's marriages
-// (by marriage date).
-enum class LinkKind {
-    Children,
-    Marriages
-};
-
+// Sorts a family's children (by birth, else christening) or a person's
+// marriages (by marriage date).
 // Orders the links by date: undated ones last, equal dates in their previous
 // order; every Order ends up below the earliest day number so that the
 // order survives dates changing later. Returns the codes in their new order.
@@ -41,11 +37,11 @@ Result<QList<qint64>> SortLinks(db::Database& db, LinkKind kind, qint64 code, QS
 // dated with the marriage, unless she has one with that surname already.
 Status AddWifeAliases(db::Database& db, qint64 person);
 
-// Deletes a person ("P") or a family ("F") with everything that hangs on
+// Deletes a person or a family with everything that hangs on
 // it: links (rebuilding the families a deleted spouse was part of), notes,
 // citations (with their pictures), objects, pictures, aliases and person
 // layers. One transaction.
-Status DeleteRecord(db::Database& db, qint64 code, QChar kind, const RecordRulesConfig& config,
+Status DeleteRecord(db::Database& db, qint64 code, RecordKind kind, const RecordRulesConfig& config,
                     RecordChangeObserver* observer = nullptr);
 
 // A person's PLayers rows made again: the layer of the first family the

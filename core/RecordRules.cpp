@@ -105,8 +105,8 @@ Result<QList<qint64>> unusedCodes(db::Database& db, CodeKind kind)
     return unused;
 }
 
-QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, bool hideForTheLiving,
-                  bool withPlace, const QString& alternativeLabel, const QString& label)
+QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, LivingDates living,
+                  PlacePart placePart, const QString& alternativeLabel, const QString& label)
 {
     QString date = dateText(record, event);
     QString place = placeText(record, event);
@@ -122,9 +122,9 @@ QString EventText(db::Cursor& record, const QString& event, const QString& alter
             usedLabel = alternativeLabel;
         }
     }
-    if (hideForTheLiving && !record.field(PeopleField::Dead).asBool())
+    if (living == LivingDates::Hidden && !record.field(PeopleField::Dead).asBool())
         date.clear();
-    if (!withPlace)
+    if (placePart == PlacePart::Omitted)
         place.clear();
     if (date.isEmpty() && place.isEmpty())
         return {};
@@ -134,22 +134,22 @@ QString EventText(db::Cursor& record, const QString& event, const QString& alter
     return result;
 }
 
-QString PersonDescription(db::Cursor& person, bool withCode, bool withDates, const ReportPhrases& phrases)
+QString PersonDescription(db::Cursor& person, CodePart code, DatePart dates, const ReportPhrases& phrases)
 {
     QString description;
-    if (withCode)
+    if (code == CodePart::Included)
         description = QStringLiteral("[P%1] ").arg(person.field(PeopleField::Code).asInt());
     description += text(person, QStringLiteral("Firstnames")) + u' ' + text(person, QStringLiteral("Surname")) + u' ';
-    if (withDates)
-        description += EventText(person, QStringLiteral("Birth"), QStringLiteral("Christening"), false, true,
-                                 phrases.phrase(phrase::Christened), phrases.phrase(phrase::Born));
+    if (dates == DatePart::Included)
+        description += EventText(person, QStringLiteral("Birth"), QStringLiteral("Christening"), LivingDates::Shown,
+                                 PlacePart::Included, phrases.phrase(phrase::Christened), phrases.phrase(phrase::Born));
     return description;
 }
 
 void SetPersonDerived(db::Cursor& person, const RecordRulesConfig& config)
 {
-    const bool dates = config.datesInPersonDescription;
-    person.field(PeopleField::Description).setString(PersonDescription(person, true, dates, config.phrases));
+    const DatePart dates = config.datesInPersonDescription ? DatePart::Included : DatePart::Omitted;
+    person.field(PeopleField::Description).setString(PersonDescription(person, CodePart::Included, dates, config.phrases));
     const QString surname = text(person, QStringLiteral("Surname"));
     person.field(PeopleField::Metaphone).setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
     person.field(PeopleField::Soundex).setString(SoundexKey(surname));
@@ -203,7 +203,7 @@ QString yearText(const TGenDate& date, const CalendarSwitch& calendar)
     return QString::number(parts->year) + (parts->bc ? QStringLiteral("BC") : QString());
 }
 
-QString LifeSpanText(db::Cursor& person, bool onlyForTheDead, const CalendarSwitch& calendar)
+QString LifeSpanText(db::Cursor& person, LivingDates living, const CalendarSwitch& calendar)
 {
     auto yearOf = [&](const QString& event, const QString& alternative) {
         QString year = yearText(readDateGroup(event, person), calendar);
@@ -212,7 +212,7 @@ QString LifeSpanText(db::Cursor& person, bool onlyForTheDead, const CalendarSwit
         return year;
     };
     QString born;
-    if (!onlyForTheDead || person.field(PeopleField::Dead).asBool())
+    if (living == LivingDates::Shown || person.field(PeopleField::Dead).asBool())
         born = yearOf(PeopleField::BirthDate.toString(), PeopleField::ChristeningDate.toString());
     const QString died = yearOf(PeopleField::DeathDate.toString(), PeopleField::BurialDate.toString());
     if (born.isEmpty() && died.isEmpty())
@@ -230,20 +230,20 @@ QString FirstPlaceText(db::Cursor& person)
     return {};
 }
 
-QString MarriageText(db::Cursor& family, bool labelWhenEmpty, bool withDate, bool withPlace,
+QString MarriageText(db::Cursor& family, EmptyMarriage empty, DatePart datePart, PlacePart placePart,
                      const ReportPhrases& phrases)
 {
     const QString label = phrases.phrase(phrase::Married);
-    if (!withDate)
+    if (datePart == DatePart::Omitted)
         return label + u' ';
     const QString date = dateText(family, QStringLiteral("Marriage"));
-    const QString place = withPlace ? placeText(family, QStringLiteral("Marriage")) : QString();
+    const QString place = placePart == PlacePart::Included ? placeText(family, QStringLiteral("Marriage")) : QString();
     QString result = date;
     if (!place.isEmpty())
         result += (date.isEmpty() ? QString() : QStringLiteral(", ")) + place;
     if (!result.isEmpty())
         return label + u' ' + result;
-    return labelWhenEmpty ? label : QString();
+    return empty == EmptyMarriage::Label ? label : QString();
 }
 
 ParentLink FindParent(db::Database& db, qint64 family, bool male)
@@ -368,7 +368,8 @@ Status SetFamilyDerived(db::Database& db, db::Cursor& family, const RecordRulesC
         QStringLiteral("[F%1] - ").arg(code) + parentText(father, config.birthDatesInFamilyDescription) + u' ' +
         config.phrases.phrase(phrase::SpouseJoin) + u' ' + parentText(mother, config.birthDatesInFamilyDescription);
     if (config.datesInFamilyDescription)
-        description += u' ' + MarriageText(family, false, true, true, config.phrases);
+        description += u' ' + MarriageText(family, EmptyMarriage::Nothing, DatePart::Included, PlacePart::Included,
+                                           config.phrases);
     family.field(FamiliesField::Description).setString(description);
     family.field(FamiliesField::FathersName).setString(sortName(father));
     family.field(FamiliesField::MothersName).setString(sortName(mother));

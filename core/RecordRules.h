@@ -39,9 +39,33 @@ Result<qint64> NextCode(db::Database& db, CodeKind kind, bool reuseCodes);
 // The codes missing below the highest one, in ascending order.
 Result<QList<qint64>> unusedCodes(db::Database& db, CodeKind kind);
 
+// Which parts the texts below are built with.
+enum class CodePart {
+    Omitted,
+    Included
+};
+enum class DatePart {
+    Omitted,
+    Included
+};
+enum class PlacePart {
+    Omitted,
+    Included
+};
+// Whether the dates of a person not marked dead are shown.
+enum class LivingDates {
+    Shown,
+    Hidden
+};
+// What a marriage without date and place reads as.
+enum class EmptyMarriage {
+    Nothing,
+    Label
+};
+
 // "[P12] " (with code) + first names + " " + surname + " " + the birth (or
 // christening) event text (with dates).
-QString PersonDescription(db::Cursor& person, bool withCode, bool withDates, const ReportPhrases& phrases);
+QString PersonDescription(db::Cursor& person, CodePart code, DatePart dates, const ReportPhrases& phrases);
 // Description, Metaphone and Soundex of the person being edited.
 void SetPersonDerived(db::Cursor& person, const RecordRulesConfig& config);
 // Description, "Fathers name", "Mothers name" and FamRectName of the family
@@ -53,14 +77,15 @@ void SetSearchDate(db::Cursor& person, const ReportPhrases& phrases);
 void StampChange(db::Cursor& record, const TGenDate& date, bool changed, const DateConfig& dates);
 
 // "b. 12 Mar 1850, London": the event (or the alternative one) of a record.
-QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, bool hideForTheLiving,
-                  bool withPlace, const QString& alternativeLabel, const QString& label);
-// "1850-1910" from birth (or christening) and death (or burial) years.
-QString LifeSpanText(db::Cursor& person, bool onlyForTheDead, const CalendarSwitch& calendar);
+QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, LivingDates living,
+                  PlacePart place, const QString& alternativeLabel, const QString& label);
+// "1850-1910" from birth (or christening) and death (or burial) years; a
+// living person's birth year may be hidden.
+QString LifeSpanText(db::Cursor& person, LivingDates living, const CalendarSwitch& calendar);
 // The first of the birth, christening, death and burial places.
 QString FirstPlaceText(db::Cursor& person);
-// "m. 1 Jan 1870, London".
-QString MarriageText(db::Cursor& family, bool labelWhenEmpty, bool withDate, bool withPlace,
+// "m. 1 Jan 1870, London"; without the date part just "m. ".
+QString MarriageText(db::Cursor& family, EmptyMarriage empty, DatePart date, PlacePart place,
                      const ReportPhrases& phrases);
 
 // The first parent of that sex in a family (by the order the links were

@@ -164,15 +164,21 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
     }
 
     if (progress)
-        progress->start(QStringLiteral("Generating a family history"), people, true);
+        progress->start(QStringLiteral("Generating a family history"), people, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
-    TGenDate stamp = StrToGenDate(u"1 Jan 2020", DateSettings::defaultInput(), false, config.dates.rules).date;
+    TGenDate stamp =
+        StrToGenDate(u"1 Jan 2020", DateSettings::defaultInput(), EmptyDate::Allowed, config.dates.rules).date;
     qint64 nextPerson = 1, nextFamily = 1, nextCitation = 1;
     // Each family's parent family (0 for a founding couple), by code - 1:
     // the chart is laid out from it once everything is written.
     std::vector<qint64> parentFamily;
 
-    auto addPerson = [&](bool male, const QString& surname, int birthYear) -> Result<qint64> {
+    enum class Sex {
+        Female,
+        Male
+    };
+    auto addPerson = [&](Sex sex, const QString& surname, int birthYear) -> Result<qint64> {
+        const bool male = sex == Sex::Male;
         const qint64 code = nextPerson++;
         if (Status s = persons.append(); !s)
             return s.error();
@@ -241,21 +247,17 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         ++tree.people;
         return code;
     };
-    auto addLink = [&](const char* type, qint64 persFam, qint64 childMarr, double order) -> Status {
+    auto addLink = [&](LinkKind kind, qint64 persFam, qint64 childMarr, double order) -> Status {
         link.reset();
-        link.bind(0, QString::fromLatin1(type))
-            .bind(1, persFam)
-            .bind(2, childMarr)
-            .bind(3, order)
-            .bind(4, !r.chance(2));
+        link.bind(0, linkKindText(kind)).bind(1, persFam).bind(2, childMarr).bind(3, order).bind(4, !r.chance(2));
         ++tree.links;
         return link.exec();
     };
     auto addFamily = [&](qint64 husband, qint64 wife, int year, int generation, qint64 parent) -> Result<qint64> {
         const qint64 code = nextFamily++;
-        if (Status s = addLink("P", husband, code, 1); !s)
+        if (Status s = addLink(LinkKind::Marriages, husband, code, 1); !s)
             return s.error();
-        if (Status s = addLink("P", wife, code, 1); !s)
+        if (Status s = addLink(LinkKind::Marriages, wife, code, 1); !s)
             return s.error();
         if (Status s = families.append(); !s)
             return s.error();
@@ -282,10 +284,10 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
     std::deque<PendingFamily> pending;
     auto foundFamily = [&](int year) -> Status {
         const QString surname = QString::fromUtf16(r.pick(Surnames));
-        Result<qint64> husband = addPerson(true, surname, year - r.between(20, 35));
+        Result<qint64> husband = addPerson(Sex::Male, surname, year - r.between(20, 35));
         if (!husband)
             return husband.error();
-        Result<qint64> wife = addPerson(false, QString::fromUtf16(r.pick(Surnames)), year - r.between(17, 30));
+        Result<qint64> wife = addPerson(Sex::Female, QString::fromUtf16(r.pick(Surnames)), year - r.between(17, 30));
         if (!wife)
             return wife.error();
         Result<qint64> family = addFamily(*husband, *wife, year, 0, 0);
@@ -306,10 +308,10 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         for (int c = 0; c < children && tree.people < people; ++c) {
             const bool male = r.chance(50);
             const int born = family.marriageYear + 1 + 2 * c + r.below(2);
-            Result<qint64> child = addPerson(male, family.surname, born);
+            Result<qint64> child = addPerson(male ? Sex::Male : Sex::Female, family.surname, born);
             if (!child)
                 return child.error();
-            if (Status s = addLink("F", family.code, *child, c + 1); !s)
+            if (Status s = addLink(LinkKind::Children, family.code, *child, c + 1); !s)
                 return s.error();
             if (ticker.aborted(tree.people))
                 return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user."));
@@ -319,7 +321,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             for (int marriage = 0; marriage < (r.chance(8) ? 2 : 1) && tree.people < people; ++marriage) {
                 const int year = born + r.between(19, 32) + 12 * marriage;
                 const QString spouseSurname = QString::fromUtf16(r.pick(Surnames));
-                Result<qint64> spouse = addPerson(!male, spouseSurname, born + r.between(-5, 5));
+                Result<qint64> spouse =
+                    addPerson(male ? Sex::Female : Sex::Male, spouseSurname, born + r.between(-5, 5));
                 if (!spouse)
                     return spouse.error();
                 const int generation = family.generation + 1;

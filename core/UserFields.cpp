@@ -37,7 +37,7 @@ FieldType columnType(UserFieldType type)
     return FieldType::String;
 }
 
-int standardFieldCount(QChar kind)
+int standardFieldCount(RecordKind kind)
 {
     return int(standardTable(userFieldTable(kind)).fields.size());
 }
@@ -83,13 +83,13 @@ FieldDef columnOf(const UserFieldProperties& field)
     return {field.name, type, type == FieldType::String ? field.size : 0};
 }
 
-QString progressText(QChar kind)
+QString progressText(RecordKind kind)
 {
     return QStringLiteral("Rebuilding the %1 table").arg(userFieldTable(kind));
 }
 
 // The UFields row of a field gets its privacy level and tags.
-Status writeUFieldRow(db::Database& db, QChar kind, const QString& name, const UserFieldProperties& field)
+Status writeUFieldRow(db::Database& db, RecordKind kind, const QString& name, const UserFieldProperties& field)
 {
     const QStringList tags = field.tags.mid(0, 3);
     db::Query write(db, QStringLiteral("UPDATE UFields SET PrivacyLevel = ?, GEDTag1 = ?, GEDTag2 = ?, GEDTag3 = ? "
@@ -97,7 +97,7 @@ Status writeUFieldRow(db::Database& db, QChar kind, const QString& name, const U
     write.addBind(qint64(field.privacy));
     for (int i = 0; i < 3; ++i)
         write.addBind(tags.value(i).isEmpty() ? db::DbValue() : db::DbValue(tags.value(i)));
-    write.addBind(QString(kind)).addBind(name);
+    write.addBind(recordKindText(kind)).addBind(name);
     return write.exec();
 }
 
@@ -183,12 +183,12 @@ std::optional<UserFieldType> userFieldTypeOf(FieldType type)
     return std::nullopt;
 }
 
-QString userFieldTable(QChar kind)
+QString userFieldTable(RecordKind kind)
 {
-    return kind == u'F' ? table::Families : table::People;
+    return kind == RecordKind::Family ? table::Families : table::People;
 }
 
-QList<UserField> userFields(const db::TableDef& def, QChar kind)
+QList<UserField> userFields(const db::TableDef& def, RecordKind kind)
 {
     QList<UserField> fields;
     for (int i = standardFieldCount(kind); i < int(def.fields.size()); ++i) {
@@ -217,11 +217,11 @@ bool canChangeUserField(const db::TableDef& def, const QString& chosen, const QS
     return typeAndSizeValid(type, sizeText);
 }
 
-Result<std::optional<UFieldRow>> readUFieldRow(db::Database& db, QChar kind, const QString& name)
+Result<std::optional<UFieldRow>> readUFieldRow(db::Database& db, RecordKind kind, const QString& name)
 {
     db::Query row(db, QStringLiteral("SELECT PrivacyLevel, GEDTag1, GEDTag2, GEDTag3 FROM UFields "
                                      "WHERE RecType = ? AND FieldName = ?"));
-    row.addBind(QString(kind)).addBind(name);
+    row.addBind(recordKindText(kind)).addBind(name);
     if (!row.next()) {
         if (!row.status())
             return row.status().error();
@@ -234,7 +234,7 @@ Result<std::optional<UFieldRow>> readUFieldRow(db::Database& db, QChar kind, con
     return std::optional<UFieldRow>(found);
 }
 
-Status RepairUFields(db::Database& db, QChar kind)
+Status RepairUFields(db::Database& db, RecordKind kind)
 {
     Result<db::TableDef> def = db.tableDef(userFieldTable(kind));
     if (!def)
@@ -246,12 +246,12 @@ Status RepairUFields(db::Database& db, QChar kind)
     for (const QString& name : columns) {
         db::Query add(db, QStringLiteral("INSERT INTO UFields (RecType, FieldName) SELECT ?1, ?2 WHERE NOT EXISTS "
                                          "(SELECT 1 FROM UFields WHERE RecType = ?1 AND FieldName = ?2)"));
-        add.addBind(QString(kind)).addBind(name);
+        add.addBind(recordKindText(kind)).addBind(name);
         if (Status s = add.exec(); !s)
             return s;
     }
     db::Query rows(db, QStringLiteral("SELECT FieldName FROM UFields WHERE RecType = ?"));
-    rows.addBind(QString(kind));
+    rows.addBind(recordKindText(kind));
     QStringList stale;
     while (rows.next())
         if (!columns.contains(rows.string(0)))
@@ -260,14 +260,14 @@ Status RepairUFields(db::Database& db, QChar kind)
         return rows.status();
     for (const QString& name : stale) {
         db::Query drop(db, QStringLiteral("DELETE FROM UFields WHERE RecType = ? AND FieldName = ?"));
-        drop.addBind(QString(kind)).addBind(name);
+        drop.addBind(recordKindText(kind)).addBind(name);
         if (Status s = drop.exec(); !s)
             return s;
     }
     return transaction.commit();
 }
 
-Status AddUserField(db::Database& db, QChar kind, const UserFieldProperties& field, Progress* progress)
+Status AddUserField(db::Database& db, RecordKind kind, const UserFieldProperties& field, Progress* progress)
 {
     const QString tableName = userFieldTable(kind);
     Result<db::TableDef> def = db.tableDef(tableName);
@@ -281,7 +281,7 @@ Status AddUserField(db::Database& db, QChar kind, const UserFieldProperties& fie
     options.progressText = progressText(kind);
     options.beforeCommit = [&]() -> Status {
         db::Query add(db, QStringLiteral("INSERT INTO UFields (RecType, FieldName) VALUES (?, ?)"));
-        add.addBind(QString(kind)).addBind(field.name);
+        add.addBind(recordKindText(kind)).addBind(field.name);
         if (Status s = add.exec(); !s)
             return s;
         return writeUFieldRow(db, kind, field.name, field);
@@ -289,7 +289,7 @@ Status AddUserField(db::Database& db, QChar kind, const UserFieldProperties& fie
     return db::restructureTable(db, *def, options);
 }
 
-Status ChangeUserField(db::Database& db, QChar kind, const QString& oldName, const UserFieldProperties& field,
+Status ChangeUserField(db::Database& db, RecordKind kind, const QString& oldName, const UserFieldProperties& field,
                        const DateConfig& dates, Progress* progress)
 {
     const QString tableName = userFieldTable(kind);
@@ -332,20 +332,20 @@ Status ChangeUserField(db::Database& db, QChar kind, const QString& oldName, con
             if (Status s = readTextsAsDates(db, tableName, field.name, dates); !s)
                 return s;
         db::Query rename(db, QStringLiteral("UPDATE UFields SET FieldName = ? WHERE RecType = ? AND FieldName = ?"));
-        rename.addBind(field.name).addBind(QString(kind)).addBind(oldName);
+        rename.addBind(field.name).addBind(recordKindText(kind)).addBind(oldName);
         if (Status s = rename.exec(); !s)
             return s;
         if (Status s = writeUFieldRow(db, kind, field.name, field); !s)
             return s;
         db::Query citations(db,
                             QStringLiteral("UPDATE Sources SET FieldName = ? WHERE RecordType = ? AND FieldName = ?"));
-        citations.addBind(field.name).addBind(QString(kind)).addBind(oldName);
+        citations.addBind(field.name).addBind(recordKindText(kind)).addBind(oldName);
         return citations.exec();
     };
     return db::restructureTable(db, *def, options);
 }
 
-Status DeleteUserField(db::Database& db, QChar kind, const QString& name, Progress* progress)
+Status DeleteUserField(db::Database& db, RecordKind kind, const QString& name, Progress* progress)
 {
     const QString tableName = userFieldTable(kind);
     Result<db::TableDef> def = db.tableDef(tableName);
@@ -367,7 +367,7 @@ Status DeleteUserField(db::Database& db, QChar kind, const QString& name, Progre
         };
         for (const QString& sql : cleanups) {
             db::Query q(db, sql);
-            q.addBind(QString(kind)).addBind(name);
+            q.addBind(recordKindText(kind)).addBind(name);
             if (Status s = q.exec(); !s)
                 return s;
         }

@@ -3,10 +3,10 @@
 #include "core/db/Database.h"
 #include "base/Result.h"
 #include "core/GenDate.h"
+#include "core/RecordKind.h"
 #include "core/db/TableDef.h"
 #include "core/UserPrompts.h"
 
-#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,8 +33,8 @@ std::optional<UserFieldType> userFieldTypeOf(db::FieldType type);
 
 inline constexpr int MaxUserFieldNameLength = 23;
 
-// The table of a record kind: 'P' People, 'F' Families.
-QString userFieldTable(QChar kind);
+// The table of a person's or a family's user fields.
+QString userFieldTable(RecordKind kind);
 
 // A user-defined field: a column after the kind's standard fields whose
 // name has no "~" (a date field's companions are not listed).
@@ -43,7 +43,7 @@ struct UserField {
     UserFieldType type = UserFieldType::String;
     int size = 0;
 };
-QList<UserField> userFields(const db::TableDef& def, QChar kind);
+QList<UserField> userFields(const db::TableDef& def, RecordKind kind);
 
 // What the window checks before it enables "Add" and "Change": a name of
 // 1 to 23 characters beginning above code 64 (letters, not digits, blanks
@@ -67,11 +67,11 @@ struct UFieldRow {
     bool hasPrivacy = false;
     QStringList tags;  // GEDTag1..3 (empty strings where unused)
 };
-Result<std::optional<UFieldRow>> readUFieldRow(db::Database& db, QChar kind, const QString& name);
+Result<std::optional<UFieldRow>> readUFieldRow(db::Database& db, RecordKind kind, const QString& name);
 
 // Adds UFields rows for user columns that have none, and drops rows that
 // name no column.
-Status RepairUFields(db::Database& db, QChar kind);
+Status RepairUFields(db::Database& db, RecordKind kind);
 
 // The question asked before each change, Yes or No.
 enum class UserFieldAction {
@@ -88,9 +88,9 @@ Message userFieldQuestion(UserFieldAction action, const QString& name);
 // Changing a date field to another type keeps its dates as their text;
 // changing a field to a date reads its texts as dates (a text that is not
 // a date is kept as a date phrase).
-Status AddUserField(db::Database& db, QChar kind, const UserFieldProperties& field, Progress* progress = nullptr);
-Status ChangeUserField(db::Database& db, QChar kind, const QString& oldName, const UserFieldProperties& field,
+Status AddUserField(db::Database& db, RecordKind kind, const UserFieldProperties& field, Progress* progress = nullptr);
+Status ChangeUserField(db::Database& db, RecordKind kind, const QString& oldName, const UserFieldProperties& field,
                        const DateConfig& dates, Progress* progress = nullptr);
-Status DeleteUserField(db::Database& db, QChar kind, const QString& name, Progress* progress = nullptr);
+Status DeleteUserField(db::Database& db, RecordKind kind, const QString& name, Progress* progress = nullptr);
 
 }  // namespace tw

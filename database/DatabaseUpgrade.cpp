@@ -83,7 +83,8 @@ Status updateAliasKeys(db::Database& db, Progress* progress)
         return s;
     Result<qint64> count = aliases.recordCount();
     if (progress)
-        progress->start(QStringLiteral("Updating alias phonetics fields"), count ? *count : 0, false);
+        progress->start(QStringLiteral("Updating alias phonetics fields"), count ? *count : 0,
+                        Progress::Abort::NotOffered);
     ProgressTicker ticker(progress);
     db::Transaction transaction(db);
     qint64 done = 0;
@@ -124,7 +125,7 @@ Status rebuildPersonLayers(db::Database& db, Progress* progress)
     if (!people)
         return people.error();
     if (progress)
-        progress->start(QStringLiteral("Integrity checking ") + table::PLayers, *people, false);
+        progress->start(QStringLiteral("Integrity checking ") + table::PLayers, *people, Progress::Abort::NotOffered);
     ProgressTicker ticker(progress);
     db::Transaction transaction(db);
     Status s = db.exec(QStringLiteral("DELETE FROM PLayers"));

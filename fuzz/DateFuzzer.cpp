@@ -19,7 +19,8 @@ namespace {
 void exercise(const TGenDate& date, const DateRules& rules, QChar separator)
 {
     for (int format = -1; format <= OutputFormatCount; ++format) {
-        const QString text = GenDateToStr(date, DateSettings{format, separator, (format & 1) != 0}, rules, format & 2);
+        const QString text = GenDateToStr(date, DateSettings{format, separator, (format & 1) != 0}, rules,
+                                          (format & 2) ? DateTextFor::Editing : DateTextFor::Display);
         if (text.size() > TGenDate::PhraseCapacity + 1)
             __builtin_trap();
     }
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(rest), qsizetype(restSize));
     const DateSettings input{int(mode % 8) - 1, separator, (data[2] & 2) != 0};  // -1 .. 6: invalid ones too
-    const DateParse parse = StrToGenDate(text, input, (data[2] & 4) != 0, rules);
+    const DateParse parse = StrToGenDate(text, input, (data[2] & 4) ? EmptyDate::Refused : EmptyDate::Allowed, rules);
     if (parse.ok == parse.message.isEmpty())
         exercise(parse.date, rules, separator);
     else

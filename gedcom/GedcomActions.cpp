@@ -32,7 +32,7 @@ QStringList GedcomDispatcher::tagPath(int fromLevel, int toLevel) const
     return tags;
 }
 
-QString GedcomDispatcher::fieldName(QChar kind, const QStringList& tags)
+QString GedcomDispatcher::fieldName(RecordKind kind, const QStringList& tags)
 {
     if (tags.isEmpty())
         return {};
@@ -48,11 +48,11 @@ QString GedcomDispatcher::fieldName(QChar kind, const QStringList& tags)
         if (tags[1] == u"PLAC")
             return *e + QStringLiteral(" place");
     }
-    const QString key = kind + tags.join(u' ');
+    const QString key = recordKindLetter(kind) + tags.join(u' ');
     if (const auto c = m_fieldNameCache.constFind(key); c != m_fieldNameCache.constEnd())
         return *c;
     QString found;
-    for (const QStringList& row : m_uFields[kind == u'F' ? 1 : 0]) {
+    for (const QStringList& row : m_uFields[kindIndex(kind)]) {
         bool match = true;
         for (int i = 0; i < tags.size() && i < 3 && match; ++i)
             match = row[i + 1] == tags[i];
@@ -116,13 +116,13 @@ void GedcomDispatcher::setDateField(db::Cursor& record, const QString& group, co
     }
 }
 
-void GedcomDispatcher::stringAction(QChar kind, const QStringList& tags)
+void GedcomDispatcher::stringAction(RecordKind kind, const QStringList& tags)
 {
     if (!setField(fieldName(kind, tags), m_line->value))
         additionalData();
 }
 
-void GedcomDispatcher::dateAction(QChar kind, const QStringList& tags)
+void GedcomDispatcher::dateAction(RecordKind kind, const QStringList& tags)
 {
     const QString name = fieldName(kind, tags);
     if (!m_record || name.isEmpty() || m_record->fieldIndex(dateTextField(name)) < 0) {
@@ -134,9 +134,9 @@ void GedcomDispatcher::dateAction(QChar kind, const QStringList& tags)
 
 void GedcomDispatcher::additionalData()
 {
-    const QChar kind = m_currentType == u"FAM" ? u'F' : u'P';
+    const RecordKind kind = m_currentType == u"FAM" ? RecordKind::Family : RecordKind::Person;
     const QStringList tags = tagPath(1, m_line->level);
-    const QString key = QStringLiteral("~") + kind + tags.join(u' ');
+    const QString key = QStringLiteral("~") + recordKindLetter(kind) + tags.join(u' ');
     QString description = m_fieldNameCache.value(key);
     if (description.isEmpty()) {
         const TagPath path = findTagNode(kind, tags);
@@ -187,7 +187,7 @@ void GedcomDispatcher::userData()
     }
     // Only the user's own fields may be named by a file: a file must not
     // write codes, keys or derived fields.
-    const int k = m_currentType == u"FAM" ? 1 : 0;
+    const int k = kindIndex(m_currentType == u"FAM" ? RecordKind::Family : RecordKind::Person);
     if (m_record && m_userFieldNames[k].contains(m_currentField.toLower())) {
         setField(m_currentField, m_line->value);
         return;
@@ -230,7 +230,8 @@ void GedcomDispatcher::name()
 {
     if (m_record != m_people.get())
         return;
-    const GedcomName n = splitGedcomName(m_line->value, m_options.uppercaseSurnames);
+    const GedcomName n =
+        splitGedcomName(m_line->value, m_options.uppercaseSurnames ? SurnameCase::Upper : SurnameCase::AsWritten);
     if (firstWins()) {
         if (m_record->field(PeopleField::Surname).isNull() && m_record->field(PeopleField::Firstnames).isNull()) {
             if (n.firstnames)
@@ -262,7 +263,7 @@ void GedcomDispatcher::nicknames()
 
 // ---------------------------------------------------------------- citations
 
-void GedcomDispatcher::addCitationRow(QChar recordType, const QString& fieldName, std::optional<qint64> document,
+void GedcomDispatcher::addCitationRow(RecordKind owner, const QString& fieldName, std::optional<qint64> document,
                                       const QString& page, std::optional<int> quality, const QString& notes)
 {
     if (m_sources->state() == db::Cursor::State::Insert)
@@ -273,7 +274,7 @@ void GedcomDispatcher::addCitationRow(QChar recordType, const QString& fieldName
         return;
     }
     m_sources->field(SourcesField::Order).setInt(m_nextCitation++);
-    m_sources->field(SourcesField::RecordType).setString(QString(recordType));
+    m_sources->field(SourcesField::RecordType).setString(recordKindText(owner));
     m_sources->field(SourcesField::RecordCode).setInt(m_currentCode);
     m_sources->field(SourcesField::FieldName).setString(fieldName);
     if (document)
@@ -317,10 +318,12 @@ void GedcomDispatcher::citation(int action, const QString& pointer)
     else if (action == 2000 || action == 2100)
         field = m_currentField;
     else if (action != 570 && action != 1310)
-        field = fieldName(m_currentType == u"INDI" ? u'P' : u'F', tagPath(1, m_line->level - 1));
+        field = fieldName(m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family,
+                          tagPath(1, m_line->level - 1));
     if (field.isEmpty())
         field = QStringLiteral("~General");
-    addCitationRow(m_currentType == u"INDI" ? u'P' : u'F', field, std::nullopt, {}, std::nullopt, {});
+    addCitationRow(m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family, field, std::nullopt, {},
+                   std::nullopt, {});
     if (m_sources->state() != db::Cursor::State::Insert)
         return;
     m_citationCode = m_sources->field(SourcesField::Order).asInt();
@@ -438,7 +441,7 @@ void GedcomDispatcher::runAction(int a)
     case 513:
     case 520:
     case 530:
-        stringAction(u'F', {t});
+        stringAction(RecordKind::Family, {t});
         return;
     case 310: {
         if (!startsWithYes(v) || isFromOlderEdition())
@@ -446,7 +449,7 @@ void GedcomDispatcher::runAction(int a)
         // "MARR Y" only says the marriage took place; there is nothing to store.
         if (t == u"MARR" || t == u"DIV")
             return;
-        const QString n = fieldName(u'F', {t});
+        const QString n = fieldName(RecordKind::Family, {t});
         if (n.isEmpty())
             additionalData();
         else
@@ -458,14 +461,14 @@ void GedcomDispatcher::runAction(int a)
     case 402:
     case 404:
     case 406:
-        stringAction(u'F', {parent(1), t});
+        stringAction(RecordKind::Family, {parent(1), t});
         return;
     case 320:
-        dateAction(u'F', {parent(1), t});
+        dateAction(RecordKind::Family, {parent(1), t});
         return;
     case 487:
     case 489:
-        stringAction(u'F', {parent(2), parent(1), t});
+        stringAction(RecordKind::Family, {parent(2), parent(1), t});
         return;
     case 704:
     case 790:
@@ -473,7 +476,7 @@ void GedcomDispatcher::runAction(int a)
     case 1256:
     case 1260:
     case 1270:
-        stringAction(u'P', {t});
+        stringAction(RecordKind::Person, {t});
         return;
     case 811:
     case 813:
@@ -489,21 +492,21 @@ void GedcomDispatcher::runAction(int a)
     case 1153:
     case 1154:
     case 1155:
-        stringAction(u'P', {parent(1), t});
+        stringAction(RecordKind::Person, {parent(1), t});
         return;
     case 1120: {
-        const QString n = fieldName(u'P', {parent(1), t});
-        stringAction(u'P', {parent(1), t});
+        const QString n = fieldName(RecordKind::Person, {parent(1), t});
+        stringAction(RecordKind::Person, {parent(1), t});
         if (m_record && !n.isEmpty() && m_record->fieldIndex(n) >= 0)
             markDead(parent(1));
         return;
     }
     case 812:
     case 910:
-        dateAction(u'P', {parent(1), t});
+        dateAction(RecordKind::Person, {parent(1), t});
         return;
     case 1110:
-        dateAction(u'P', {parent(1), t});
+        dateAction(RecordKind::Person, {parent(1), t});
         markDead(parent(1));
         return;
     case 900:

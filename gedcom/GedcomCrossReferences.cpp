@@ -4,6 +4,7 @@
 #include "core/db/Cursor.h"
 #include "base/Progress.h"
 #include "core/db/Query.h"
+#include "core/RecordKind.h"
 #include "core/Schema.h"
 
 #include <optional>
@@ -57,7 +58,8 @@ public:
             db::Cursor& notes = m_notes;
             if (Status s = notes.append(); !s)
                 return s;
-            notes.field(NotesField::RecordType).setString(o.codeTag == u"INDI" ? QStringLiteral("P") : QStringLiteral("F"));
+            notes.field(NotesField::RecordType)
+                .setString(recordKindText(o.codeTag == u"INDI" ? RecordKind::Person : RecordKind::Family));
             notes.field(NotesField::RecordCode).setInt(o.code);
             notes.field(NotesField::Description).setString(m_description);
             notes.field(NotesField::PrivacyLevel).setInt(m_privacy);
@@ -151,7 +153,8 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
 
     for (int pass = 1; pass <= 2; ++pass) {
         if (progress)
-            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total, true);
+            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total,
+                            Progress::Abort::Offered);
         ProgressTicker ticker(progress);
         NoteCollector notes(db, submitter);
         db::Query rows(db, rowsSql.arg(pass == 2 ? secondPassRows : QString()));
@@ -189,14 +192,16 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
             const qint64 target = rows.integer(7);
             Status s;
             if (pass == 1 && (tag == u"FAMS" || tag == u"CHIL")) {
-                link.bind(0, tag == u"FAMS" ? QStringLiteral("P") : QStringLiteral("F"))
+                link.bind(0, linkKindText(tag == u"FAMS" ? LinkKind::Marriages : LinkKind::Children))
                     .bind(1, owner)
                     .bind(2, target)
                     .bind(3, double(rows.integer(3)))
                     .bind(4, rows.integer(6) != 0);
                 s = link.exec();
             } else if (pass == 2) {
-                link.bind(0, tag == u"FAMC" ? QStringLiteral("F") : QStringLiteral("P")).bind(1, target).bind(2, owner);
+                link.bind(0, linkKindText(tag == u"FAMC" ? LinkKind::Children : LinkKind::Marriages))
+                    .bind(1, target)
+                    .bind(2, owner);
                 s = link.exec();
             } else if (pass == 1 && tag == u"SOUR" && codeTag == u"_CITN") {
                 db::Query q(db, setDocument);
@@ -226,34 +231,34 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
     if (!total)
         return total.error();
     if (progress)
-        progress->start(QStringLiteral("Checking integrity"), *total, true);
+        progress->start(QStringLiteral("Checking integrity"), *total, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     db::Query links(db, QStringLiteral("SELECT l._RecNo, l.RecType, l.PersFam, l.ChildMarr, p.Male, p.Code IS NULL "
                                        "FROM %1 l LEFT JOIN %2 p ON l.RecType = 'P' AND p.Code = l.PersFam "
                                        "ORDER BY l.RecType, l.ChildMarr, l._RecNo")
                             .arg(db.qualifiedName(table::Links), db.qualifiedName(table::People)));
     QList<qint64> removed;
-    QString lastType;
+    std::optional<LinkKind> lastKind;
     qint64 lastOwner = -1;
     bool maleSeen = false, femaleSeen = false;
     qint64 done = 0;
     while (links.next()) {
         if (ticker.aborted(++done))
             return aborted();
-        const QString type = links.string(1);
+        const std::optional<LinkKind> kind = linkKindFromText(links.string(1));
         const qint64 persFam = links.integer(2);
         const qint64 childMarr = links.integer(3);
-        const bool first = type != lastType || childMarr != lastOwner;
-        lastType = type;
+        const bool first = kind != lastKind || childMarr != lastOwner;
+        lastKind = kind;
         lastOwner = childMarr;
-        if (type == u"F") {
+        if (kind == LinkKind::Children) {
             if (!first) {
                 removed << links.integer(0);
                 log(QStringLiteral("Child [P%1] removed from [F%2]").arg(childMarr).arg(persFam));
             }
             continue;
         }
-        if (type != u"P")
+        if (kind != LinkKind::Marriages)
             continue;
         if (first)
             maleSeen = femaleSeen = false;
@@ -289,7 +294,7 @@ Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig&
     if (!total)
         return total.error();
     if (progress)
-        progress->start(QStringLiteral("Updating descriptions"), *total, true);
+        progress->start(QStringLiteral("Updating descriptions"), *total, Progress::Abort::Offered);
     ProgressTicker ticker(progress);
     db::Query rows(db, QStringLiteral("SELECT Code FROM %1 WHERE Tag = 'FAM' ORDER BY Tag DESC, GEDXRef DESC")
                            .arg(db.qualifiedName(QStringLiteral("Temp1"))));

@@ -47,7 +47,7 @@ DateParse ParseGedcomDate(QStringView value, const DateRules& rules)
     const DateNames english;
     gedcom.names.months = english.months;
     gedcom.names.days = english.days;
-    return StrToGenDate(gedcomDateText(value, rules.names), DateSettings::defaultInput(), false, gedcom);
+    return StrToGenDate(gedcomDateText(value, rules.names), DateSettings::defaultInput(), EmptyDate::Allowed, gedcom);
 }
 
 }  // namespace tw

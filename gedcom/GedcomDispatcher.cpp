@@ -77,13 +77,13 @@ Status GedcomDispatcher::begin()
     db::Query ufields(m_db, QStringLiteral("SELECT RecType, FieldName, GEDTag1, GEDTag2, GEDTag3 FROM UFields "
                                            "ORDER BY RecType, GEDTag1, GEDTag2, GEDTag3, _RecNo"));
     while (ufields.next()) {
-        const int k = ufields.string(0) == u"F" ? 1 : 0;
+        const int k = kindIndex(recordKindFromText(ufields.string(0)).value_or(RecordKind::Person));
         m_uFields[k] << QStringList{ufields.string(1), ufields.string(2), ufields.string(3), ufields.string(4)};
     }
     if (!ufields.status())
         return ufields.status();
     for (int k = 0; k < 2; ++k) {
-        const QChar kind = k ? u'F' : u'P';
+        const RecordKind kind = k ? RecordKind::Family : RecordKind::Person;
         Result<db::TableDef> def = m_db.tableDef(userFieldTable(kind));
         if (!def)
             return def.error();
@@ -179,7 +179,8 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
     if ((line.tag == NoteTag || line.tag == u"SUBM") && m_action != 0 && line.level > 0) {
         QString prefix;
         if (m_currentType == u"INDI" || m_currentType == u"FAM")
-            prefix = fieldName(m_currentType == u"INDI" ? u'P' : u'F', tagPath(1, line.level - 1));
+            prefix = fieldName(m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family,
+                               tagPath(1, line.level - 1));
         if (!prefix.isEmpty())
             prefix += QStringLiteral(": ");
         if (pointer)
@@ -198,11 +199,11 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
 
     const bool contAsConc = line.tag == u"CONT" && isFromOlderEdition() && m_note.tag == NoteTag;
     if ((line.tag == u"CONC" && m_action != 0) || contAsConc) {
-        addToNote(v, true, contAsConc);
+        addToNote(v, contAsConc ? NoteJoin::AppendedWithBlank : NoteJoin::Appended);
         return;
     }
     if (line.tag == u"CONT" && m_action != 0) {
-        addToNote(v, false, false);
+        addToNote(v, NoteJoin::NewLine);
         return;
     }
     runAction(m_action);
@@ -310,8 +311,8 @@ void GedcomDispatcher::startRecord(const GedcomLine& line)
     m_orderCounter = 10;
     if ((tag == u"INDI" || tag == u"FAM") && m_options.generalSource) {
         const GeneralSource& g = *m_options.generalSource;
-        addCitationRow(tag == u"INDI" ? u'P' : u'F', QStringLiteral("~General"), g.document, g.page, g.quality,
-                       g.notes);
+        addCitationRow(tag == u"INDI" ? RecordKind::Person : RecordKind::Family, QStringLiteral("~General"), g.document,
+                       g.page, g.quality, g.notes);
         if (m_sources->state() == db::Cursor::State::Insert)
             if (Status s = m_sources->post(); !s)
                 logError(QStringLiteral("Couldn't add general source"));
@@ -365,7 +366,7 @@ void GedcomDispatcher::applyNameParts()
             const QString value = m_nameParts.value(tag);
             if (value.isEmpty())
                 continue;
-            const QString name = fieldName(u'P', {QStringLiteral("NAME"), tag});
+            const QString name = fieldName(RecordKind::Person, {QStringLiteral("NAME"), tag});
             if (const int i = name.isEmpty() ? -1 : m_record->fieldIndex(name); i >= 0)
                 setStringField(*m_record, i, value);
         }
@@ -440,18 +441,18 @@ void GedcomDispatcher::newNote(const QString& text, const QString& tag)
     addPointer(o, tag, NoteTag, id);
 }
 
-void GedcomDispatcher::addToNote(const QString& value, bool conc, bool contAsConc)
+void GedcomDispatcher::addToNote(const QString& value, NoteJoin join)
 {
     if (m_note.id.isEmpty()) {
         newNote(value);
         return;
     }
-    if (!conc || m_note.lines.isEmpty()) {
+    if (join == NoteJoin::NewLine || m_note.lines.isEmpty()) {
         m_note.lines << value;
         return;
     }
     QString& last = m_note.lines.last();
-    if (!last.isEmpty() && (m_options.spaceOutConc || contAsConc))
+    if (!last.isEmpty() && (m_options.spaceOutConc || join == NoteJoin::AppendedWithBlank))
         last += u' ';
     last += value;
 }

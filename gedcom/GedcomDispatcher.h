@@ -9,6 +9,7 @@
 #include "gedcom/GedcomValues.h"
 #include "base/Progress.h"
 #include "core/db/Query.h"
+#include "core/RecordKind.h"
 
 #include <QHash>
 #include <QSet>
@@ -84,16 +85,22 @@ private:
     void storePendingNote();
     void startNote(const QString& id, const QString& tag, const QString& firstLine);
     void newNote(const QString& text, const QString& tag = QStringLiteral("NOTE"));
-    void addToNote(const QString& value, bool conc, bool contAsConc);
+    // How a CONC or CONT line joins the note being read.
+    enum class NoteJoin {
+        NewLine,           // CONT
+        Appended,          // CONC: a blank between only if the options ask for it
+        AppendedWithBlank  // the older edition's CONT that means CONC
+    };
+    void addToNote(const QString& value, NoteJoin join);
 
     // Fields.
-    QString fieldName(QChar kind, const QStringList& tags);
+    QString fieldName(RecordKind kind, const QStringList& tags);
     QStringList tagPath(int fromLevel, int toLevel) const;
     bool setField(const QString& name, const QString& value);
     bool setStringField(db::Cursor& record, int index, const QString& value);
     void setDateField(db::Cursor& record, const QString& group, const QString& value);
-    void stringAction(QChar kind, const QStringList& tags);
-    void dateAction(QChar kind, const QStringList& tags);
+    void stringAction(RecordKind kind, const QStringList& tags);
+    void dateAction(RecordKind kind, const QStringList& tags);
     void additionalData();
     void assertion(const QString& name);
     void userData();
@@ -104,7 +111,7 @@ private:
     void writeAlias(const GedcomName& name, const std::optional<QString>& date);
     void nicknames();
     void citation(int action, const QString& pointer);
-    void addCitationRow(QChar recordType, const QString& fieldName, std::optional<qint64> document, const QString& page,
+    void addCitationRow(RecordKind owner, const QString& fieldName, std::optional<qint64> document, const QString& page,
                         std::optional<int> quality, const QString& notes);
     void runAction(int action);
     void headerAction(int action);
@@ -151,7 +158,9 @@ private:
     qint64 m_lastPointerRow = 0;
     QString m_insertIdentifier, m_insertPointer, m_insertNote, m_updateDefinite;
     std::optional<db::Query> m_identifierInsert, m_pointerInsert, m_noteInsert;
-    QList<QStringList> m_uFields[2];  // per kind: FieldName, GEDTag1..3
+    // The user fields of people [0] and families [1].
+    static int kindIndex(RecordKind kind) { return kind == RecordKind::Family ? 1 : 0; }
+    QList<QStringList> m_uFields[2];  // FieldName, GEDTag1..3
     QSet<QString> m_userFieldNames[2];
     QHash<QString, QString> m_fieldNameCache;
 };

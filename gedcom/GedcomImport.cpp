@@ -71,7 +71,7 @@ QString importLogFile()
 FamRectStyle estimatedChartStyle()
 {
     FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(13, 16, 70, false, false);
+    style.metrics = CalcFamRectAttrs(13, 16, 70, FamRectNames::Surnames, FamRectYear::Hidden);
     style.textWidth = [](const QString& text) {
         return int(text.size()) * 8;
     };
@@ -183,7 +183,8 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
         return s.error();
 
     if (setup.progress)
-        setup.progress->start(QStringLiteral("Loading GEDCOM file ") + setup.gedcomFile, reader.totalBytes(), true);
+        setup.progress->start(QStringLiteral("Loading GEDCOM file ") + setup.gedcomFile, reader.totalBytes(),
+                              Progress::Abort::Offered);
     GedcomWalk walk(
         *setup.grammar, reader,
         [&dispatcher](const GedcomLine& line, const TGmrNode& node) { dispatcher.dispatch(line, node); },

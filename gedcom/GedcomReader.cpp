@@ -179,31 +179,34 @@ bool GedcomReader::readRawLine(QString& text)
     return true;
 }
 
-bool GedcomReader::parse(const QString& raw, GedcomLine& line, QString* error)
+bool GedcomReader::parse(const QString& raw, GedcomLine& line, GedcomLineError* error)
 {
     line = GedcomLine();
     line.text = raw;
     const QString text = trimmedStart(raw);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        *error = {GedcomLineFault::Blank, {}};
         return false;
+    }
     const qsizetype blank = text.indexOf(u' ');
     const QString levelText = blank < 0 ? text : text.left(blank);
     bool ok = false;
     const int level = levelText.toInt(&ok);
     if (!ok || level < 0 || level > MaxLevel) {
-        *error = QStringLiteral("'%1' is not a valid integer value").arg(levelText.left(20));
+        *error = {GedcomLineFault::BadLevel,
+                  QStringLiteral("'%1' is not a valid integer value").arg(levelText.left(20))};
         return false;
     }
     line.level = level;
     QString rest = blank < 0 ? QString() : trimmedStart(QStringView(text).mid(blank)).left(kMaxPartLength);
     if (rest.isEmpty()) {
-        *error = QStringLiteral("Line has level number but no tag - ignoring sub tags");
+        *error = {GedcomLineFault::NoTag, QStringLiteral("Line has level number but no tag - ignoring sub tags")};
         return false;
     }
     if (rest.startsWith(u'@')) {
         const qsizetype close = rest.indexOf(u'@', 1);
         if (close < 0 || close == 1) {
-            *error = QStringLiteral("Couldn't parse reference");
+            *error = {GedcomLineFault::BadReference, QStringLiteral("Couldn't parse reference")};
             return false;
         }
         line.xref = rest.mid(1, close - 1);
@@ -220,7 +223,7 @@ bool GedcomReader::parse(const QString& raw, GedcomLine& line, QString* error)
         if (value.size() > 2 && value[0] == u'@' && value[1] != u'@') {
             const qsizetype close = value.indexOf(u'@', 1);
             if (close < 0 || close == 1) {
-                *error = QStringLiteral("Couldn't parse reference");
+                *error = {GedcomLineFault::BadReference, QStringLiteral("Couldn't parse reference")};
                 return false;
             }
             line.xref = value.mid(1, close - 1);
@@ -245,7 +248,7 @@ bool GedcomReader::readLine(GedcomLine& line)
         } else {
             ++m_linesRead;
         }
-        QString error;
+        GedcomLineError error;
         if (parse(raw, line, &error)) {
             if (line.level == 0) {
                 m_recordLine = raw;
@@ -253,18 +256,18 @@ bool GedcomReader::readLine(GedcomLine& line)
             }
             return true;
         }
-        if (error.isEmpty())
-            continue;  // a blank line
+        if (error.fault == GedcomLineFault::Blank)
+            continue;
         if (m_log)
-            m_log(error, raw);
+            m_log(error.message, raw);
         // A level without a tag takes its sub-lines with it.
-        if (line.level >= 0 && error.startsWith(u"Line has level")) {
+        if (error.fault == GedcomLineFault::NoTag) {
             const int skipped = line.level;
             QString next;
             while (!m_stopped && readRawLine(next)) {
                 ++m_linesRead;
                 GedcomLine sub;
-                QString subError;
+                GedcomLineError subError;
                 parse(next, sub, &subError);
                 if (sub.level < 0 || sub.level <= skipped) {
                     m_pending = next;

@@ -22,6 +22,18 @@ struct GedcomLine {
     QString text;   // the line as read, for the log
 };
 
+// Why a line could not be taken apart.
+enum class GedcomLineFault {
+    Blank,         // nothing on it; skipped without a word
+    BadLevel,      // the level is not a number from 0 to 99
+    NoTag,         // a level without a tag; its sub-lines are skipped with it
+    BadReference,  // an "@" that opens no complete cross-reference
+};
+struct GedcomLineError {
+    GedcomLineFault fault = GedcomLineFault::Blank;
+    QString message;  // for the log; empty for a blank line
+};
+
 // How the file's bytes are text: from its byte-order mark, else 8-bit.
 enum class GedcomEncoding {
     Bytes,
@@ -70,9 +82,9 @@ public:
     // Levels are small numbers; anything else is not a GEDCOM line.
     static constexpr int MaxLevel = 99;
 
-    // Takes one line of text apart by the GEDCOM line rules; false (and the
-    // message) when it must be skipped. Exposed for tests.
-    static bool parse(const QString& text, GedcomLine& line, QString* error);
+    // Takes one line of text apart by the GEDCOM line rules; false (and
+    // why) when it must be skipped. Exposed for tests.
+    static bool parse(const QString& text, GedcomLine& line, GedcomLineError* error);
 
 private:
     bool openVolume(const QString& path);

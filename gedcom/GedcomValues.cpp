@@ -4,7 +4,7 @@
 
 namespace tw {
 
-GedcomName splitGedcomName(QStringView value, bool uppercaseSurname)
+GedcomName splitGedcomName(QStringView value, SurnameCase surnameCase)
 {
     GedcomName name;
     const qsizetype first = value.indexOf(u'/');
@@ -15,7 +15,7 @@ GedcomName splitGedcomName(QStringView value, bool uppercaseSurname)
     const qsizetype second = value.indexOf(u'/', first + 1);
     QString surname =
         (second < 0 ? value.mid(first + 1) : value.mid(first + 1, second - first - 1)).trimmed().toString();
-    if (uppercaseSurname)
+    if (surnameCase == SurnameCase::Upper)
         surname = surname.toUpper();
     name.surname = surname;
     if (first > 0) {

@@ -16,7 +16,11 @@ struct GedcomName {
     std::optional<QString> surname;
     bool operator==(const GedcomName&) const = default;
 };
-GedcomName splitGedcomName(QStringView value, bool uppercaseSurname);
+enum class SurnameCase {
+    AsWritten,
+    Upper
+};
+GedcomName splitGedcomName(QStringView value, SurnameCase surnameCase);
 
 // The parts of a NICK value, one alias each.
 QStringList nicknames(QStringView value);

@@ -10,10 +10,6 @@
 
 namespace tw {
 
-namespace {
-const QString kDateOfChange = QStringLiteral("Date of change");
-}
-
 Result<QList<AliasRow>> LoadAliases(db::Database& db, qint64 person, const DateConfig& dates)
 {
     db::Query q(db, QStringLiteral("SELECT \"Order\", \"Date of change~D\", \"Date of change~B\", Surname, Firstnames "
@@ -57,8 +53,8 @@ Result<qint64> SaveAlias(db::Database& db, qint64 person, const AliasRow& alias,
     } else if (Status s = aliases.append(); !s) {
         return fail(s.error(), {});
     }
-    if (Status s = StoreDateField(alias.dateText, kDateOfChange, aliases, dates); !s)
-        return fail(s.error(), kDateOfChange);
+    if (Status s = StoreDateField(alias.dateText, AliasesField::DateOfChange, aliases, dates); !s)
+        return fail(s.error(), AliasesField::DateOfChange.toString());
     aliases.field(AliasesField::PersonCode).setInt(person);
     aliases.field(AliasesField::Surname).setString(alias.surname);
     aliases.field(AliasesField::Firstnames).setString(alias.firstnames);

@@ -25,10 +25,10 @@ Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool with
                 return children.error();
             people << *children;
         }
-        if (Status s = DeleteRecord(db, family, u'F', config, observer); !s)
+        if (Status s = DeleteRecord(db, family, RecordKind::Family, config, observer); !s)
             return s;
         for (qint64 person : people)
-            if (Status s = DeleteRecord(db, person, u'P', config, observer); !s)
+            if (Status s = DeleteRecord(db, person, RecordKind::Person, config, observer); !s)
                 return s;
     }
     return {};

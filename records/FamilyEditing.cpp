@@ -73,7 +73,7 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
     f.marriagePlace = families.field(FamiliesField::MarriagePlace).asString();
     f.divorceDate = dateEditText(families.field(dateBytesField(FamiliesField::DivorceDate)).asBytes(), dates);
     f.divorcePlace = families.field(FamiliesField::DivorcePlace).asString();
-    f.userFields = readUserFields(families, u'F', dates);
+    f.userFields = readUserFields(families, RecordKind::Family, dates);
     f.description = families.field(FamiliesField::Description).asString();
     f.layer = families.field(FamiliesField::Layer).asInt();
     f.changed = families.field(FamiliesField::Changed).asBool();

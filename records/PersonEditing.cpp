@@ -60,7 +60,7 @@ Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& d
         p.dates[e] = dateEditText(people.field(dateBytesField(personEventDateField(e))).asBytes(), dates);
         p.places[e] = people.field(personEventPlaceField(e)).asString();
     }
-    p.userFields = readUserFields(people, u'P', dates);
+    p.userFields = readUserFields(people, RecordKind::Person, dates);
     p.description = people.field(PeopleField::Description).asString();
     p.changed = people.field(PeopleField::Changed).asBool();
     p.changeDate = people.field(dateTextField(PeopleField::ChangeDate)).asString();

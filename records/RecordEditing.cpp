@@ -23,7 +23,7 @@ QList<LinkEntry> entriesFrom(const QStringList& texts)
     return entries;
 }
 
-QList<UserFieldValue> readUserFields(db::Cursor& record, QChar kind, const DateConfig& dates)
+QList<UserFieldValue> readUserFields(db::Cursor& record, RecordKind kind, const DateConfig& dates)
 {
     QList<UserFieldValue> values;
     for (const UserField& f : userFields(record.def(), kind)) {

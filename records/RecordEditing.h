@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "core/db/DbValue.h"
 #include "core/GenDate.h"
+#include "core/RecordKind.h"
 #include "core/RecordLinks.h"
 #include "core/RecordRules.h"
 
@@ -49,10 +50,10 @@ struct UserFieldValue {
     bool operator==(const UserFieldValue&) const = default;
 };
 
-// The user-defined fields of the record ('P' or 'F') as the form's grid
+// The user-defined fields of the person or family as the form's grid
 // shows them, and their values written back (dates through
 // StoreDateField); a value that cannot be stored names its field.
-QList<UserFieldValue> readUserFields(db::Cursor& record, QChar kind, const DateConfig& dates);
+QList<UserFieldValue> readUserFields(db::Cursor& record, RecordKind kind, const DateConfig& dates);
 
 // Runs a statement with bound values.
 Status execSql(db::Database& db, const QString& sql, const QList<db::DbValue>& values);

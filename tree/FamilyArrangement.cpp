@@ -89,7 +89,7 @@ private:
     void moveTo(qint32 family, qint64 x, qint64 y)
     {
         const TFamRect* r = m_model.famRect(family);
-        m_model.moveFamRectsBy({family}, r->left - x, r->top - y, m_snap, false);
+        m_model.moveFamRectsBy({family}, r->left - x, r->top - y, m_snap, TreeModel::AfterMove::LeaveUnsorted);
     }
 
     TreeModel& m_model;
@@ -174,7 +174,7 @@ void Arrangement::shift(qint32 family, qint32 excluded, qint32 level, qint64 dx)
     const TFamRect* r = m_model.famRect(family);
     if (m_aborted || !r || r->arrangeLevel != level)
         return;
-    m_model.moveFamRectsBy({family}, -dx, 0, 0, false);
+    m_model.moveFamRectsBy({family}, -dx, 0, 0, TreeModel::AfterMove::LeaveUnsorted);
     for (qint32 m : childrenFamilies(family, excluded))
         shift(m, family, level + 1, dx);
     for (bool husband : {true, false})
@@ -188,7 +188,7 @@ Status PositionAddedFamRects(db::Database& db, TreeModel& model, const QList<qin
                              TreeView::LongPoint topLeft, int grid, Progress* progress)
 {
     if (progress)
-        progress->start(QStringLiteral("Arranging new families"), newFamilies.size(), true);
+        progress->start(QStringLiteral("Arranging new families"), newFamilies.size(), Progress::Abort::Offered);
     model.setAllArrangeLevels(NotArranging);
     for (qint32 f : newFamilies)
         model.setArrangeLevel(f, Unarranged);
@@ -216,7 +216,7 @@ Status PositionAddedFamRects(db::Database& db, TreeModel& model, const QList<qin
         qint64 top = topLeft.y;
         if (grid > 0)
             top = roundHalfAway(double(top) / grid) * grid;
-        model.moveFamRectsBy(newFamilies, all.left - topLeft.x, all.top - top, 0, false);
+        model.moveFamRectsBy(newFamilies, all.left - topLeft.x, all.top - top, 0, TreeModel::AfterMove::LeaveUnsorted);
     }
     model.setAllArrangeLevels(0);
     model.sortByRight();

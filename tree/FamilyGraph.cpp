@@ -1,6 +1,7 @@
 #include "tree/FamilyGraph.h"
 
 #include "core/db/Query.h"
+#include "core/RecordKind.h"
 
 #include <QSet>
 
@@ -14,7 +15,7 @@ Result<FamilyGraph> FamilyGraph::load(db::Database& db)
     db::Query links(db, QStringLiteral("SELECT RecType, PersFam, ChildMarr FROM Links ORDER BY _RecNo"));
     while (links.next()) {
         const qint64 a = links.integer(1), b = links.integer(2);
-        if (links.string(0) == u"F") {
+        if (linkKindFromText(links.string(0)) == LinkKind::Children) {
             g.m_children[a] << b;
             g.m_childOf[b] << a;
         } else {
@@ -51,7 +52,7 @@ QList<qint64> FamilyGraph::above(qint64 family) const
     return next;
 }
 
-QList<qint64> FamilyGraph::walk(qint64 family, bool down) const
+QList<qint64> FamilyGraph::walk(qint64 family, Direction direction) const
 {
     // Depth first with a stack of our own: a deep tree cannot overflow the
     // program's stack, and the visited set stops loops and re-walks.
@@ -61,7 +62,7 @@ QList<qint64> FamilyGraph::walk(qint64 family, bool down) const
     while (!stack.isEmpty()) {
         const qint64 f = stack.takeLast();
         order << f;
-        const QList<qint64> next = down ? below(f) : above(f);
+        const QList<qint64> next = direction == Direction::Down ? below(f) : above(f);
         for (auto it = next.crbegin(); it != next.crend(); ++it)
             if (!seen.contains(*it)) {
                 seen.insert(*it);
@@ -73,12 +74,12 @@ QList<qint64> FamilyGraph::walk(qint64 family, bool down) const
 
 QList<qint64> FamilyGraph::descendants(qint64 family) const
 {
-    return walk(family, true);
+    return walk(family, Direction::Down);
 }
 
 QList<qint64> FamilyGraph::ancestors(qint64 family) const
 {
-    return walk(family, false);
+    return walk(family, Direction::Up);
 }
 
 QList<qint64> FamilyGraph::directLine(qint64 from, qint64 to) const

@@ -26,7 +26,11 @@ private:
     // The families next to one when walking down, up, or both ways.
     QList<qint64> below(qint64 family) const;
     QList<qint64> above(qint64 family) const;
-    QList<qint64> walk(qint64 family, bool down) const;
+    enum class Direction {
+        Down,
+        Up
+    };
+    QList<qint64> walk(qint64 family, Direction direction) const;
 
     QHash<qint64, QList<qint64>> m_children;       // family -> children, by code
     QHash<qint64, QList<qint64>> m_marriages;      // person -> families as spouse, by family code

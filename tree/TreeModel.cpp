@@ -7,12 +7,13 @@
 
 namespace tw {
 
-FamRectMetrics CalcFamRectAttrs(int heightOfW, int fontHeight, int minWidthText, bool fullNames, bool marriageYear)
+FamRectMetrics CalcFamRectAttrs(int heightOfW, int fontHeight, int minWidthText, FamRectNames names,
+                                FamRectYear marriageYear)
 {
     FamRectMetrics m;
     m.fontHeight = fontHeight;
     m.lineHeight = int(roundHalfAway(heightOfW * 0.87));
-    const int lines = 4 - (fullNames ? 0 : 1) - (marriageYear ? 0 : 1);
+    const int lines = 4 - (names == FamRectNames::Full ? 0 : 1) - (marriageYear == FamRectYear::Shown ? 0 : 1);
     m.famRectHeight = m.lineHeight * lines + 15;
     m.famRectMinWidth = minWidthText;
     return m;
@@ -179,7 +180,8 @@ Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style,
     if (Status s = readFamilies(db, QStringLiteral("1"), {}); !s)
         return s;
     if (progress)
-        progress->start(QStringLiteral("Updating Tree Area display"), qint64(m_famRects.size()), false);
+        progress->start(QStringLiteral("Updating Tree Area display"), qint64(m_famRects.size()),
+                        Progress::Abort::NotOffered);
     ProgressTicker ticker(progress);
     qint64 done = 0;
     for (TFamRect& r : m_famRects) {
@@ -243,7 +245,7 @@ void TreeModel::setAllArrangeLevels(qint32 level)
         r.arrangeLevel = level;
 }
 
-void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, bool resort)
+void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, AfterMove after)
 {
     auto middle = [](TBlobLinkRec& link) {
         link.midX = link.x1 + qint32(roundHalfAway((link.x2 - link.x1) / 2.0));
@@ -284,7 +286,7 @@ void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint
             }
         }
     }
-    if (resort)
+    if (after == AfterMove::Resort)
         reindex();
 }
 

@@ -70,9 +70,20 @@ struct FamRectStyle {
     ReportPhrases phrases;
 };
 
+// The two display options that add a line to a family rectangle.
+enum class FamRectNames {
+    Surnames,
+    Full
+};
+enum class FamRectYear {
+    Hidden,
+    Shown
+};
+
 // Metrics from the font: the height of "W", the font's height and the width
 // of "Wm. 8888W"; two to four lines by the two display options.
-FamRectMetrics CalcFamRectAttrs(int heightOfW, int fontHeight, int minWidthText, bool fullNames, bool marriageYear);
+FamRectMetrics CalcFamRectAttrs(int heightOfW, int fontHeight, int minWidthText, FamRectNames names,
+                                FamRectYear marriageYear);
 
 // Colours of items outside the active layer, and of shadows.
 Rgb GetGreyedColor(Rgb colour, Rgb background, int contrast);
@@ -100,9 +111,14 @@ public:
     // Moves rectangles by (-dx, -dy) with the ends of their people's lines;
     // with a grid above 0 each new top is snapped to it (the left never
     // is). The list stays sorted by right edge.
-    // resort false leaves the list unsorted for a run of moves; sortByRight
-    // must follow before the list is searched again.
-    void moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, bool resort = true);
+    // LeaveUnsorted is for a run of moves; sortByRight must follow before
+    // the list is searched again.
+    enum class AfterMove {
+        Resort,
+        LeaveUnsorted
+    };
+    void moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid,
+                        AfterMove after = AfterMove::Resort);
     void sortByRight() { reindex(); }
     // The arrangement mark of a rectangle (see FamilyArrangement).
     void setArrangeLevel(qint32 familyCode, qint32 level);

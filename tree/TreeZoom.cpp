@@ -11,8 +11,9 @@ QString percentText(double percent)
 }
 }  // namespace
 
-std::optional<QString> GetNextZoomPercent(bool zoomIn, float zoomFactor)
+std::optional<QString> GetNextZoomPercent(ZoomDirection direction, float zoomFactor)
 {
+    const bool zoomIn = direction == ZoomDirection::In;
     const double exact = 100.0 / double(zoomFactor);
     const qint64 p = roundHalfAway(exact);
     if (p < 6 || (p == 6 && !zoomIn))

@@ -6,10 +6,15 @@
 
 namespace tw {
 
+enum class ZoomDirection {
+    In,
+    Out
+};
+
 // The zoom ladder: 100, 85, 70, 50, 30, 20, 15, 10, 8, 6 per cent, then
 // halving (and doubling back up). The next percentage as the "Scale" edit
 // shows it; nothing when zooming in at 100 %.
-std::optional<QString> GetNextZoomPercent(bool zoomIn, float zoomFactor);
+std::optional<QString> GetNextZoomPercent(ZoomDirection direction, float zoomFactor);
 
 // "Scale" text to zoom factor (long units per pixel); nothing outside
 // 0.0001 .. 100 per cent.

@@ -35,10 +35,10 @@ QString quoteIdentifier(const QString& name)
     return u'"' + quoted + u'"';
 }
 
-Database::Database(sqlite3* db, QString fileName, bool readOnly)
+Database::Database(sqlite3* db, QString fileName, Access access)
     : m_db(db)
     , m_fileName(std::move(fileName))
-    , m_readOnly(readOnly)
+    , m_readOnly(access == Access::ReadOnly)
     , m_statements(std::make_unique<StatementCache>(db))
     , m_collation(std::make_unique<UnicodeCollation>())
 {}
@@ -115,7 +115,7 @@ Result<std::unique_ptr<Database>> Database::open(const QString& fileName, Access
     sqlite3* handle = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &handle, flags, nullptr);
-    std::unique_ptr<Database> db(new Database(handle, info.absoluteFilePath(), readOnly));
+    std::unique_ptr<Database> db(new Database(handle, info.absoluteFilePath(), access));
     if (rc != SQLITE_OK)
         return db->engineError(rc);
 
@@ -146,7 +146,7 @@ Result<std::unique_ptr<Database>> Database::create(const QString& fileName)
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<Database> db(new Database(handle, QFileInfo(fileName).absoluteFilePath(), false));
+    std::unique_ptr<Database> db(new Database(handle, QFileInfo(fileName).absoluteFilePath(), Access::ReadWrite));
     if (rc != SQLITE_OK)
         return db->engineError(rc);
     Status s = db->exec(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")

@@ -118,7 +118,7 @@ public:
     Result<qint64> nextAutoInc(const QString& table, qint64 atLeast);
 
 private:
-    Database(sqlite3* db, QString fileName, bool readOnly);
+    Database(sqlite3* db, QString fileName, Access access);
     Status configure();
     Status createCatalog(const QString& schema);
     Status writeCatalogRow(const QString& schema, const QString& table, const TableProperties& p);

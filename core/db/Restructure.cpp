@@ -79,7 +79,7 @@ Status restructureTable(Database& db, const TableDef& newDef, const RestructureO
             total = *count;
     }
     if (options.progress)
-        options.progress->start(options.progressText, total, false);
+        options.progress->start(options.progressText, total, Progress::Abort::NotOffered);
     // Copied in slices of the insertion order, so progress can be shown
     // and the rowids (the order of equal keys) survive.
     const QByteArray copySql =

@@ -43,8 +43,9 @@ TQueryWithSquashForm::TQueryWithSquashForm(QWidget* parent)
     connect(m_no, &QPushButton::clicked, this, [finish] { finish(MessageResult::No); });
 }
 
-void TQueryWithSquashForm::prepare(const QString& message, bool warning)
+void TQueryWithSquashForm::prepare(const QString& message, Kind kind)
 {
+    const bool warning = kind == Kind::Warning;
     m_result = warning ? MessageResult::Ok : MessageResult::No;  // closing the box
     setWindowTitle(warning ? QStringLiteral("Warning") : QStringLiteral("Confirm"));
     m_message->setText(message);
@@ -62,13 +63,14 @@ bool TQueryWithSquashForm::dontAskAgain() const
     return m_squash->isChecked();
 }
 
-MessageResult QueryWithSquash(QWidget* parent, const QString& message, bool warning, bool& enabled, bool beep)
+MessageResult QueryWithSquash(QWidget* parent, const QString& message, TQueryWithSquashForm::Kind kind, bool& enabled,
+                              BoxSound sound)
 {
     if (!enabled)
-        return warning ? MessageResult::Ok : MessageResult::Yes;
+        return kind == TQueryWithSquashForm::Kind::Warning ? MessageResult::Ok : MessageResult::Yes;
     TQueryWithSquashForm form(parent);
-    form.prepare(message, warning);
-    if (beep)
+    form.prepare(message, kind);
+    if (sound == BoxSound::Beep)
         QApplication::beep();
     form.exec();
     if (form.dontAskAgain())
@@ -76,10 +78,10 @@ MessageResult QueryWithSquash(QWidget* parent, const QString& message, bool warn
     return form.result();
 }
 
-bool ConfirmDelete(QWidget* parent, const QString& name, bool& confirmDeletions, bool beep)
+bool ConfirmDelete(QWidget* parent, const QString& name, bool& confirmDeletions, BoxSound sound)
 {
-    return QueryWithSquash(parent, QStringLiteral("Delete ") + name + u'?', false, confirmDeletions, beep) ==
-           MessageResult::Yes;
+    return QueryWithSquash(parent, QStringLiteral("Delete ") + name + u'?', TQueryWithSquashForm::Kind::Question,
+                           confirmDeletions, sound) == MessageResult::Yes;
 }
 
 }  // namespace tw

@@ -18,7 +18,11 @@ class TQueryWithSquashForm : public QDialog {
 public:
     explicit TQueryWithSquashForm(QWidget* parent = nullptr);
 
-    void prepare(const QString& message, bool warning);
+    enum class Kind {
+        Warning,  // OK
+        Question  // Yes and No
+    };
+    void prepare(const QString& message, Kind kind);
     bool dontAskAgain() const;
     MessageResult result() const { return m_result; }
 
@@ -31,11 +35,18 @@ private:
     MessageResult m_result = MessageResult::None;
 };
 
+// Whether the box beeps as it opens (the preference "Error sound").
+enum class BoxSound {
+    Silent,
+    Beep
+};
+
 // Asks unless `enabled` (the preference behind the box) is off: then the
 // answer is OK for a warning and Yes for a question without asking. When
 // the user ticks the check box, `enabled` is switched off.
-MessageResult QueryWithSquash(QWidget* parent, const QString& message, bool warning, bool& enabled, bool beep);
+MessageResult QueryWithSquash(QWidget* parent, const QString& message, TQueryWithSquashForm::Kind kind, bool& enabled,
+                              BoxSound sound);
 // "Delete " + name + "?", as a question that "Confirm record deletion" switches off.
-bool ConfirmDelete(QWidget* parent, const QString& name, bool& confirmDeletions, bool beep);
+bool ConfirmDelete(QWidget* parent, const QString& name, bool& confirmDeletions, BoxSound sound);
 
 }  // namespace tw

@@ -25,11 +25,12 @@ TReUseForm::TReUseForm(QWidget* parent)
     layout->addWidget(m_hint);
     layout->addWidget(buttons);
     connect(m_list, &QListWidget::currentTextChanged, this, [this](const QString& entry) {
-        if (entry.isEmpty()) {
+        const std::optional<Choice> chosen = entry.isEmpty() ? std::nullopt : choice();
+        if (!chosen) {
             m_hint->clear();
             return;
         }
-        const QString kind = entry.startsWith(u'P') ? QStringLiteral("person") : QStringLiteral("family");
+        const QString kind = chosen->kind == RecordKind::Person ? QStringLiteral("person") : QStringLiteral("family");
         m_hint->setText(QStringLiteral("Clicking the OK button will add a new %1 with code %2").arg(kind, entry));
     });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -43,10 +44,16 @@ TReUseForm::TReUseForm(QWidget* parent)
 void TReUseForm::prepare(const QList<qint64>& unusedFamilies, const QList<qint64>& unusedPeople)
 {
     m_list->clear();
+    // The entry's text is for the eye; the kind and code ride along as data.
+    auto add = [this](RecordKind kind, const QString& text, qint64 code) {
+        auto* item = new QListWidgetItem(text.arg(code), m_list);
+        item->setData(KindRole, int(kind));
+        item->setData(CodeRole, code);
+    };
     for (qint64 code : unusedFamilies)
-        m_list->addItem(QStringLiteral("F%1").arg(code));
+        add(RecordKind::Family, QStringLiteral("F%1"), code);
     for (qint64 code : unusedPeople)
-        m_list->addItem(QStringLiteral("P%1").arg(code));
+        add(RecordKind::Person, QStringLiteral("P%1"), code);
     m_hint->clear();
 }
 
@@ -55,8 +62,7 @@ std::optional<TReUseForm::Choice> TReUseForm::choice() const
     const QListWidgetItem* item = m_list->currentItem();
     if (!item)
         return std::nullopt;
-    const QString entry = item->text();
-    return Choice{entry.at(0), entry.mid(1).toLongLong()};
+    return Choice{RecordKind(item->data(KindRole).toInt()), item->data(CodeRole).toLongLong()};
 }
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RecordKind.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -15,7 +17,7 @@ class TReUseForm : public QDialog {
     Q_OBJECT
 public:
     struct Choice {
-        QChar kind;  // 'P' or 'F'
+        RecordKind kind = RecordKind::Person;
         qint64 code = 0;
     };
 
@@ -24,6 +26,9 @@ public:
     std::optional<Choice> choice() const;
 
 private:
+    static constexpr int KindRole = Qt::UserRole;
+    static constexpr int CodeRole = Qt::UserRole + 1;
+
     QListWidget* m_list;
     QLabel* m_hint;
 };

@@ -26,7 +26,7 @@ QList<TDataForm*> DataForms::forms() const
     return open;
 }
 
-TDataForm* DataForms::find(QChar kind, qint64 code) const
+TDataForm* DataForms::find(RecordKind kind, qint64 code) const
 {
     for (TDataForm* f : forms())
         if (f->kind() == kind && f->code() == code)
@@ -83,7 +83,7 @@ void DataForms::place(TDataForm* form)
 
 TDataForm* DataForms::openPerson(qint64 code, const PersonPresets& presets)
 {
-    if (TDataForm* open = find(u'P', code)) {
+    if (TDataForm* open = find(RecordKind::Person, code)) {
         open->raise();
         open->activateWindow();
         return open;
@@ -96,7 +96,7 @@ TDataForm* DataForms::openPerson(qint64 code, const PersonPresets& presets)
 
 TDataForm* DataForms::openFamily(qint64 code, const FamilyPresets& presets)
 {
-    if (TDataForm* open = find(u'F', code)) {
+    if (TDataForm* open = find(RecordKind::Family, code)) {
         open->raise();
         open->activateWindow();
         return open;

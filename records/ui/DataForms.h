@@ -35,7 +35,7 @@ signals:
     void helpRequested(int topic);
 
 private:
-    TDataForm* find(QChar kind, qint64 code) const;
+    TDataForm* find(RecordKind kind, qint64 code) const;
     TDataForm* adopt(TDataForm* form);
     void place(TDataForm* form);
 

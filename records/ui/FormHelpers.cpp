@@ -49,8 +49,8 @@ QPushButton* unavailableButton(QWidget* parent, const QString& text, const QStri
 bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs)
 {
     bool confirm = !prefs || prefs->flag(SettingKey::ConfirmDeletions);
-    const bool beep = prefs && prefs->flag(SettingKey::ErrorSound);
-    if (!ConfirmDelete(parent, what, confirm, beep))
+    const BoxSound sound = prefs && prefs->flag(SettingKey::ErrorSound) ? BoxSound::Beep : BoxSound::Silent;
+    if (!ConfirmDelete(parent, what, confirm, sound))
         return false;
     if (prefs)
         prefs->setFlag(SettingKey::ConfirmDeletions, confirm);

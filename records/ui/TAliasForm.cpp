@@ -1,5 +1,7 @@
 #include "records/ui/TAliasForm.h"
 
+#include "core/SchemaFields.h"
+
 #include "records/ui/FormHelpers.h"
 #include "core/UserPrompts.h"
 
@@ -190,7 +192,7 @@ bool TAliasForm::acceptEdit()
     if (!order) {
         if (m_context.prompts)
             m_context.prompts->tell(failure.error.message, MessageKind::Warning);
-        QLineEdit* box = failure.field == u"Date of change" ? m_date : m_surname;
+        QLineEdit* box = failure.field == AliasesField::DateOfChange ? m_date : m_surname;
         box->setFocus();
         box->selectAll();
         return false;

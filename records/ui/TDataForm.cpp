@@ -16,7 +16,7 @@
 
 namespace tw {
 
-TDataForm::TDataForm(const DataFormContext& context, QChar kind, qint64 code, QWidget* parent)
+TDataForm::TDataForm(const DataFormContext& context, RecordKind kind, qint64 code, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_context(context)
     , m_kind(kind)

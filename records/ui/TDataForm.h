@@ -17,9 +17,9 @@ namespace tw {
 class TDataForm : public QWidget {
     Q_OBJECT
 public:
-    TDataForm(const DataFormContext& context, QChar kind, qint64 code, QWidget* parent = nullptr);
+    TDataForm(const DataFormContext& context, RecordKind kind, qint64 code, QWidget* parent = nullptr);
 
-    QChar kind() const { return m_kind; }
+    RecordKind kind() const { return m_kind; }
     qint64 code() const { return m_code; }
     bool isEditing() const { return m_editing; }
 
@@ -85,7 +85,7 @@ protected:
     ChartChanges m_creation;
 
 private:
-    QChar m_kind;
+    RecordKind m_kind;
     qint64 m_code;
     bool m_editing = false;
     int m_loading = 0;

@@ -41,7 +41,7 @@ QLineEdit* memberLine(QWidget* parent, const QString& name)
 }  // namespace
 
 TFamilyForm::TFamilyForm(const DataFormContext& context, qint64 code, const FamilyPresets& presets, QWidget* parent)
-    : TDataForm(context, u'F', code, parent)
+    : TDataForm(context, RecordKind::Family, code, parent)
 {
     setObjectName(QStringLiteral("FamilyForm"));
     buildControls();

@@ -34,7 +34,7 @@ constexpr int kHelpTopic = 16;
 }  // namespace
 
 TPersonForm::TPersonForm(const DataFormContext& context, qint64 code, const PersonPresets& presets, QWidget* parent)
-    : TDataForm(context, u'P', code, parent)
+    : TDataForm(context, RecordKind::Person, code, parent)
 {
     setObjectName(QStringLiteral("PersonForm"));
     buildControls();
@@ -373,7 +373,7 @@ void TPersonForm::deleteRecord()
 {
     if (!confirmRecordDeletion(this, QStringLiteral("person"), m_context.prefs))
         return;
-    finishDeletion(DeleteRecord(*m_context.db, code(), u'P', options().rules, chartObserver()));
+    finishDeletion(DeleteRecord(*m_context.db, code(), RecordKind::Person, options().rules, chartObserver()));
 }
 
 void TPersonForm::identifyFamily(bool marriage, qint64 family)

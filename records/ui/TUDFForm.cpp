@@ -32,7 +32,7 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<TagNode>& 
 
 }  // namespace
 
-TUDFForm::TUDFForm(db::Database& db, QChar kind, const DateConfig& dates, UserPrompts* prompts, Progress* progress,
+TUDFForm::TUDFForm(db::Database& db, RecordKind kind, const DateConfig& dates, UserPrompts* prompts, Progress* progress,
                    QWidget* parent)
     : QDialog(parent)
     , m_db(db)
@@ -43,7 +43,7 @@ TUDFForm::TUDFForm(db::Database& db, QChar kind, const DateConfig& dates, UserPr
 {
     setObjectName(QStringLiteral("UDFForm"));
     setWindowTitle(QStringLiteral("User defined %1 fields")
-                       .arg(kind == u'F' ? QStringLiteral("Family") : QStringLiteral("Person")));
+                       .arg(kind == RecordKind::Family ? QStringLiteral("Family") : QStringLiteral("Person")));
 
     m_fields = new QListWidget(this);
     m_fields->setObjectName(QStringLiteral("FieldList"));

@@ -19,13 +19,13 @@ namespace tw {
 class Progress;
 class UserPrompts;
 
-// "User defined database fields": the extra fields of people ('P') or
-// families ('F'), with their type, size, privacy level and GEDCOM tag;
+// "User defined database fields": the extra fields of people or
+// families, with their type, size, privacy level and GEDCOM tag;
 // adding, changing and deleting one rebuilds the table.
 class TUDFForm : public QDialog {
     Q_OBJECT
 public:
-    TUDFForm(db::Database& db, QChar kind, const DateConfig& dates, UserPrompts* prompts, Progress* progress,
+    TUDFForm(db::Database& db, RecordKind kind, const DateConfig& dates, UserPrompts* prompts, Progress* progress,
              QWidget* parent = nullptr);
 
     QListWidget* fieldList() const { return m_fields; }
@@ -58,7 +58,7 @@ private:
     void run(UserFieldAction action, const QString& name, const std::function<Status()>& work);
 
     db::Database& m_db;
-    QChar m_kind;
+    RecordKind m_kind;
     DateConfig m_dates;
     UserPrompts* m_prompts;
     Progress* m_progress;

@@ -248,7 +248,8 @@ void TMainForm::rebuildTreeArea()
     style.marriageYear = m_preferences.flag(SettingKey::FamRectMarriageYear);
     style.metrics =
         CalcFamRectAttrs(metrics.height(), metrics.height(), metrics.horizontalAdvance(QStringLiteral("Wm. 8888W")),
-                         style.fullNames, style.marriageYear);
+                         style.fullNames ? FamRectNames::Full : FamRectNames::Surnames,
+                         style.marriageYear ? FamRectYear::Shown : FamRectYear::Hidden);
     style.textWidth = [metrics](const QString& text) {
         return metrics.horizontalAdvance(text);
     };
@@ -288,7 +289,7 @@ void TMainForm::rebuildTreeArea()
         placed = true;
     }
     if (!placed)
-        goToStartFamily(true);
+        goToStartFamily(MissingStartFamily::FirstFamily);
     m_chartTracker = std::make_unique<TreeChangeTracker>(*m_treeModel, *db, m_treeStyle);
     createDataForms();
     m_snapAction->setChecked(m_preferences.flag(SettingKey::GridOn));
@@ -316,7 +317,7 @@ QMenu* TMainForm::createSelectFamiliesMenu(QWidget* parent)
     return menu;
 }
 
-void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep)
+void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, TTreeArea::SelectionChange change)
 {
     db::Database* db = m_session->database();
     if (!db)
@@ -330,7 +331,7 @@ void TMainForm::selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 
                                    : mode == TTreeArea::ClickMode::Ancestors ? graph->ancestors(family)
                                                                              : graph->directLine(from, family);
     TreeSelection* selection = m_treeArea->selection();
-    if (!keep)
+    if (change == TTreeArea::SelectionChange::Replace)
         selection->clear();
     for (qint64 f : families)
         if (const TFamRect* r = m_treeModel->famRect(qint32(f)); r && FamRectIsOnLayer(*r, m_treeArea->layerFilter()))
@@ -375,13 +376,13 @@ void TMainForm::showTreeAreaMenu(const QPoint& at)
         menu.addAction(text)->setEnabled(false);
     menu.addSeparator();
     menu.addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
-    menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(false); })
+    menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(MissingStartFamily::Beep); })
         ->setEnabled(m_startFamilyAction->isEnabled());
     menu.addSeparator();
     menu.addAction(QStringLiteral("&Normal view"), this, [this] { m_treeArea->setZoomPercent(QStringLiteral("100")); })
         ->setEnabled(m_treeArea->view().zoomFactor != 1.0f);
-    menu.addAction(QStringLiteral("Zoom &out"), this, [this] { m_treeArea->zoom(false); });
-    menu.addAction(QStringLiteral("Zoom &in"), this, [this] { m_treeArea->zoom(true); })
+    menu.addAction(QStringLiteral("Zoom &out"), this, [this] { m_treeArea->zoom(ZoomDirection::Out); });
+    menu.addAction(QStringLiteral("Zoom &in"), this, [this] { m_treeArea->zoom(ZoomDirection::In); })
         ->setEnabled(m_treeArea->view().zoomFactor > 1.0f);
     menu.exec(at);
 }
@@ -397,7 +398,7 @@ void TMainForm::goToFamily()
         m_treeArea->goToFamily(qint32(*family));
 }
 
-bool TMainForm::goToStartFamily(bool fallBack)
+bool TMainForm::goToStartFamily(MissingStartFamily missing)
 {
     db::Database* db = m_session->database();
     if (!db)
@@ -406,12 +407,12 @@ bool TMainForm::goToStartFamily(bool fallBack)
     const qint64 start = m_session->settings().text(SettingKey::StartFamily).toLongLong(&ok);
     if (ok && m_treeArea->goToFamily(qint32(start)))
         return true;
-    if (fallBack) {
+    if (missing == MissingStartFamily::FirstFamily) {
         Result<db::DbValue> first = db::Query::scalar(*db, QStringLiteral("SELECT min(Code) FROM Families"));
         if (first && !first->isNull() && m_treeArea->goToFamily(qint32(first->toInt())))
             return true;
     }
-    if (!fallBack)
+    if (missing == MissingStartFamily::Beep)
         QApplication::beep();
     return false;
 }
@@ -427,10 +428,11 @@ void TMainForm::deletePerson()
     if (!person)
         return;
     bool confirm = m_preferences.flag(SettingKey::ConfirmDeletions);
-    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, m_preferences.flag(SettingKey::ErrorSound)))
+    const BoxSound sound = m_preferences.flag(SettingKey::ErrorSound) ? BoxSound::Beep : BoxSound::Silent;
+    if (!ConfirmDelete(this, QStringLiteral("person"), confirm, sound))
         return;
     m_preferences.setFlag(SettingKey::ConfirmDeletions, confirm);
-    if (Status s = DeleteRecord(*db, *person, u'P', editingOptions().rules, chartObserver()); !s)
+    if (Status s = DeleteRecord(*db, *person, RecordKind::Person, editingOptions().rules, chartObserver()); !s)
         m_prompts->tell(s.message(), MessageKind::Error);
     applyChartChanges({});
     if (m_dataForms)
@@ -604,7 +606,7 @@ void TMainForm::reuseCode()
         return;
     // A re-used code starts from the same presets as "Add person" and "Add
     // family": nothing left over from an earlier request links it anywhere.
-    if (choice->kind == u'P') {
+    if (choice->kind == RecordKind::Person) {
         PersonPresets presets;
         presets.dead = m_preferences.flag(SettingKey::NewDead);
         presets.layer = std::max(m_treeArea->layerFilter(), 0);
@@ -614,13 +616,13 @@ void TMainForm::reuseCode()
     }
 }
 
-void TMainForm::editRecord(QChar kind)
+void TMainForm::editRecord(RecordKind kind)
 {
     db::Database* db = m_session->database();
     if (!db || !m_dataForms)
         return;
     std::optional<qint64> code;
-    if (kind == u'P') {
+    if (kind == RecordKind::Person) {
         TPersonSelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
         picker.setCaption(QStringLiteral("Select person to edit"));
         code = picker.choose();
@@ -630,7 +632,7 @@ void TMainForm::editRecord(QChar kind)
         code = picker.choose();
     }
     if (code)
-        kind == u'P' ? (void)m_dataForms->openPerson(*code) : (void)m_dataForms->openFamily(*code);
+        kind == RecordKind::Person ? (void)m_dataForms->openPerson(*code) : (void)m_dataForms->openFamily(*code);
 }
 
 bool TMainForm::openDatabaseByFolder(const QString& folder)
@@ -696,9 +698,9 @@ void TMainForm::createMenus()
     addCommand(edit, QStringLiteral("A&dd family..."), QStringLiteral("AddFamilyAction"), K(Qt::CTRL | Qt::Key_F6),
                [this] { addFamily(); });
     addCommand(edit, QStringLiteral("Edit &person..."), QStringLiteral("EditPersonAction"), K(Qt::Key_F5),
-               [this] { editRecord(u'P'); });
+               [this] { editRecord(RecordKind::Person); });
     addCommand(edit, QStringLiteral("Edit &family..."), QStringLiteral("EditFamilyAction"), K(Qt::Key_F6),
-               [this] { editRecord(u'F'); });
+               [this] { editRecord(RecordKind::Family); });
     addCommand(edit, QStringLiteral("Delete perso&n..."), QStringLiteral("DeletePersonAction"), {},
                [this] { deletePerson(); });
     m_deleteFamilyAction = addCommand(edit, QStringLiteral("D&elete family..."), QStringLiteral("DeleteFamilyAction"),
@@ -726,8 +728,9 @@ void TMainForm::createMenus()
     addCommand(search, QStringLiteral("&Search"), QStringLiteral("SearchAction"), K(Qt::CTRL | Qt::Key_S));
     addCommand(search, QStringLiteral("&Go to family..."), QStringLiteral("GoToFamilyAction"), K(Qt::CTRL | Qt::Key_G),
                [this] { goToFamily(); });
-    m_startFamilyAction = addCommand(search, QStringLiteral("Go to start &family"),
-                                     QStringLiteral("GoToStartFamilyAction"), {}, [this] { goToStartFamily(false); });
+    m_startFamilyAction =
+        addCommand(search, QStringLiteral("Go to start &family"), QStringLiteral("GoToStartFamilyAction"), {},
+                   [this] { goToStartFamily(MissingStartFamily::Beep); });
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("ViewMenu"));
     m_buttonBarAction = addCommand(view, QStringLiteral("&Button bar"), QStringLiteral("ButtonBarAction"), {},
@@ -750,9 +753,9 @@ void TMainForm::createMenus()
     m_normalAction = addCommand(view, QStringLiteral("&Normal"), QStringLiteral("NormalViewAction"),
                                 K(Qt::CTRL | Qt::Key_N), [this] { m_treeArea->setZoomPercent(QStringLiteral("100")); });
     addCommand(view, QStringLiteral("Zoom &out"), QStringLiteral("ZoomOutAction"), K(Qt::CTRL | Qt::Key_O),
-               [this] { m_treeArea->zoom(false); });
+               [this] { m_treeArea->zoom(ZoomDirection::Out); });
     m_zoomInAction = addCommand(view, QStringLiteral("Zoom &in"), QStringLiteral("ZoomInAction"),
-                                K(Qt::CTRL | Qt::Key_I), [this] { m_treeArea->zoom(true); });
+                                K(Qt::CTRL | Qt::Key_I), [this] { m_treeArea->zoom(ZoomDirection::In); });
 
     QMenu* layers = menu(QStringLiteral("&Layers"), QStringLiteral("LayersMenu"));
     addCommand(layers, QStringLiteral("&0 All layers"), QStringLiteral("AllLayersAction"), K(Qt::Key_F12));
@@ -787,9 +790,9 @@ void TMainForm::createMenus()
     QMenu* userFields = options->addMenu(QStringLiteral("&User fields"));
     userFields->setObjectName(QStringLiteral("UserFieldsMenu"));
     addCommand(userFields, QStringLiteral("&Person..."), QStringLiteral("PersonFieldsAction"), {},
-               [this] { editUserFields(u'P'); });
+               [this] { editUserFields(RecordKind::Person); });
     addCommand(userFields, QStringLiteral("&Family..."), QStringLiteral("FamilyFieldsAction"), {},
-               [this] { editUserFields(u'F'); });
+               [this] { editUserFields(RecordKind::Family); });
     addCommand(options, QStringLiteral("Customise &timeline..."), QStringLiteral("CustomiseTimelineAction"));
     m_snapAction = addCommand(options, QStringLiteral("&Snap to grid"), QStringLiteral("SnapToGridAction"), {}, [this] {
         m_preferences.setFlag(SettingKey::GridOn, m_snapAction->isChecked());
@@ -1017,7 +1020,7 @@ void TMainForm::openDatabase()
         openDatabaseByFolder(*folder);
 }
 
-void TMainForm::editUserFields(QChar kind)
+void TMainForm::editUserFields(RecordKind kind)
 {
     db::Database* db = m_session->database();
     if (!db || (m_dataForms && !m_dataForms->closeAll()))

@@ -69,7 +69,7 @@ private:
     void writeSettings();
     void newDatabase();
     void openDatabase();
-    void editUserFields(QChar kind);
+    void editUserFields(RecordKind kind);
     void editPreferences();
     // The chart of the open database, drawn in the preferences' fonts and colours.
     void rebuildTreeArea();
@@ -79,7 +79,7 @@ private:
     std::optional<qint64> newRecordCode(CodeKind kind);
     void addPerson();
     void addFamily();
-    void editRecord(QChar kind);
+    void editRecord(RecordKind kind);
     void reuseCode();
     EditingOptions editingOptions() const;
     bool treeShown() const;
@@ -97,11 +97,16 @@ private:
     void customiseButtonBar();
     void applyBars();
     QMenu* createSelectFamiliesMenu(QWidget* parent);
-    void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, bool keep);
+    void selectFamilies(TTreeArea::ClickMode mode, qint32 family, qint32 from, TTreeArea::SelectionChange change);
     void updateDeleteFamMenu();
     void showTreeAreaMenu(const QPoint& at);
     void goToFamily();
-    bool goToStartFamily(bool fallBack);
+    // Without the start family: the first family (at start-up), or a beep.
+    enum class MissingStartFamily {
+        FirstFamily,
+        Beep
+    };
+    bool goToStartFamily(MissingStartFamily missing);
     void deletePerson();
     void deleteFamilies();
     void importGedcom();

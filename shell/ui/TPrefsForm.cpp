@@ -436,7 +436,7 @@ void TPrefsForm::showCalendar(const CalendarSwitch& calendar, const DateSettings
     TGenDate first;
     first.dayNumber = calendar.firstGregorian;
     first.dayUnknown = first.monthUnknown = first.yearUnknown = false;
-    m_firstGregorian->setText(GenDateToStr(first, input, DateRules{names, calendar}, true));
+    m_firstGregorian->setText(GenDateToStr(first, input, DateRules{names, calendar}, DateTextFor::Editing));
     m_lastJulian->setText(lastJulianDateText(calendar, input, DateRules{names, calendar}));
     m_calendarInput = input;
     m_calendarNames = names;
@@ -661,7 +661,7 @@ bool TPrefsForm::loadRegionalFile(const QString& path)
     m_regionalFile = regionalFileSetting(path, AppPaths::documentsFolder());
     refreshRegionalFile();
     if (!loaded->hasWebAlphabet())
-        selectAlphabet(true);
+        selectAlphabet(AlphabetChoice::Required);
     return true;
 }
 
@@ -698,11 +698,11 @@ bool TPrefsForm::saveRegionalFile(const QString& path)
     return true;
 }
 
-void TPrefsForm::selectAlphabet(bool required)
+void TPrefsForm::selectAlphabet(AlphabetChoice choice)
 {
     if (!m_choosers.alphabet)
         return;
-    if (const std::optional<QString> letters = m_choosers.alphabet(required))
+    if (const std::optional<QString> letters = m_choosers.alphabet(choice))
         m_alphabet->setText(*letters);
 }
 

@@ -38,6 +38,11 @@ public:
         Save
     };
 
+    // The alphabet must be chosen after reading a regional file without one.
+    enum class AlphabetChoice {
+        Optional,
+        Required
+    };
     // How the window asks for what it does not choose itself. An empty
     // folder, file, colour or font chooser means the program's own dialog;
     // without a family picker "&Change" is disabled, without an alphabet
@@ -51,7 +56,7 @@ public:
         std::function<std::optional<QFont>(const QFont& initial, const QString& caption)> font{};
         std::function<std::optional<QString>()> startFamily{};  // the chosen family's code
         std::function<QString(const QString& code)> familyDescription{};
-        std::function<std::optional<QString>(bool required)> alphabet{};
+        std::function<std::optional<QString>(AlphabetChoice choice)> alphabet{};
     };
 
     // Help topics of the tabs, in tab order.
@@ -132,7 +137,7 @@ private:
     void changeStartFamily();
     void loadRegionalClicked();
     void saveRegionalClicked();
-    void selectAlphabet(bool required);
+    void selectAlphabet(AlphabetChoice choice);
     void phraseEdited(int row, int column);
 
     std::optional<QString> chooseFolder(const QString& caption, const QString& root, const QString& initial);

@@ -527,7 +527,7 @@ QWidget* TPrefsForm::buildRegionalPage()
     connect(load, &QPushButton::clicked, this, &TPrefsForm::loadRegionalClicked);
     connect(saveAs, &QPushButton::clicked, this, &TPrefsForm::saveRegionalClicked);
     connect(m_phrases, &QTableWidget::cellChanged, this, &TPrefsForm::phraseEdited);
-    connect(m_selectAlphabet, &QPushButton::clicked, this, [this] { selectAlphabet(false); });
+    connect(m_selectAlphabet, &QPushButton::clicked, this, [this] { selectAlphabet(AlphabetChoice::Optional); });
     // The alphabet is upper case only, as it is typed.
     connect(m_alphabet, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString upper = text.toUpper();

@@ -15,7 +15,8 @@ namespace {
 TEST(StoredDate, SeventyBytesLittleEndianAndBack)
 {
     const DateRules rules;
-    const TGenDate date = StrToGenDate(u"AFT 14 Sep 1752", DateSettings::defaultInput(), false, rules).date;
+    const TGenDate date =
+        StrToGenDate(u"AFT 14 Sep 1752", DateSettings::defaultInput(), EmptyDate::Allowed, rules).date;
     QByteArray expected(70, '\0');
     const qint32 n = 5022800;  // one day later for "after"
     expected[0] = char(n & 0xff);
@@ -52,7 +53,8 @@ TEST(StoredDate, DamagedBytesNeverCrash)
     const std::optional<TGenDate> date = decodeStoredDate(bytes);
     ASSERT_TRUE(date.has_value());
     EXPECT_EQ(date->qualifier, DateQualifier::None);
-    EXPECT_EQ(GenDateToStr(*date, DateSettings::defaultOutput(), rules, false), QStringLiteral("**Error"));
+    EXPECT_EQ(GenDateToStr(*date, DateSettings::defaultOutput(), rules, DateTextFor::Display),
+              QStringLiteral("**Error"));
     EXPECT_FALSE(GenDateSpan(*date, rules.calendar).has_value());
 
     bytes[4] = char(200);
@@ -93,7 +95,7 @@ TEST_F(DateFields, StoreWritesTheGroupButNeverTheDateField)
 
     EXPECT_EQ(people[u"Birth date~D"].asString(), QStringLiteral("ABT 1900"));
     EXPECT_EQ(people[u"Birth date~J"].asInt(),
-              StrToGenDate(u"1 Jan 1900", config.input, false, config.rules).date.dayNumber);
+              StrToGenDate(u"1 Jan 1900", config.input, EmptyDate::Allowed, config.rules).date.dayNumber);
     EXPECT_EQ(people[u"Birth date~B"].asBytes().size(), 70);
     EXPECT_TRUE(people[u"Birth date"].isNull());
     EXPECT_EQ(people[u"Death date~D"].asString(), QStringLiteral("Easter"));
@@ -110,7 +112,7 @@ TEST_F(DateFields, StoreWritesTheGroupButNeverTheDateField)
 }
 
 struct RecordingProgress : Progress {
-    void start(const QString& text, qint64 maximum, bool) override
+    void start(const QString& text, qint64 maximum, Abort) override
     {
         this->text = text;
         this->maximum = maximum;

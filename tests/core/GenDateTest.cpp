@@ -11,24 +11,24 @@ const DateSettings Input = DateSettings::defaultInput();
 
 qint32 day(const char16_t* text, const DateRules& rules = Rules)
 {
-    const DateParse p = StrToGenDate(QStringView(text), Input, false, rules);
+    const DateParse p = StrToGenDate(QStringView(text), Input, EmptyDate::Allowed, rules);
     EXPECT_TRUE(p.ok) << QString::fromUtf16(text).toStdString() << ": " << p.message.toStdString();
     return p.date.dayNumber;
 }
 
-QString message(const char16_t* text, const DateSettings& input = Input, bool required = false)
+QString message(const char16_t* text, const DateSettings& input = Input, EmptyDate empty = EmptyDate::Allowed)
 {
-    const DateParse p = StrToGenDate(QStringView(text), input, required, Rules);
+    const DateParse p = StrToGenDate(QStringView(text), input, empty, Rules);
     EXPECT_FALSE(p.ok) << QString::fromUtf16(text).toStdString();
     return p.message;
 }
 
 QString format(const char16_t* text, int outputFormat, QChar separator = u' ', bool zeros = false,
-               bool forEditing = false)
+               DateTextFor purpose = DateTextFor::Display)
 {
-    const DateParse p = StrToGenDate(QStringView(text), Input, false, Rules);
+    const DateParse p = StrToGenDate(QStringView(text), Input, EmptyDate::Allowed, Rules);
     EXPECT_TRUE(p.ok) << QString::fromUtf16(text).toStdString();
-    return GenDateToStr(p.date, DateSettings{outputFormat, separator, zeros}, Rules, forEditing);
+    return GenDateToStr(p.date, DateSettings{outputFormat, separator, zeros}, Rules, purpose);
 }
 
 TEST(GenDate, ParsesToContinuousDayNumbersAcrossTheSwitchAndTheEra)
@@ -55,18 +55,18 @@ TEST(GenDate, ParsesToContinuousDayNumbersAcrossTheSwitchAndTheEra)
     EXPECT_EQ(day(u"ABT1900"), day(u"1900"));
     EXPECT_EQ(day(u"est 1900"), day(u"1900"));
 
-    const DateParse partial = StrToGenDate(u"12 ? 1998", Input, false, Rules);
+    const DateParse partial = StrToGenDate(u"12 ? 1998", Input, EmptyDate::Allowed, Rules);
     ASSERT_TRUE(partial.ok);
     EXPECT_FALSE(partial.date.dayUnknown);
     EXPECT_TRUE(partial.date.monthUnknown);
     EXPECT_EQ(GenDateToParts(partial.date, Rules.calendar)->day, 12);
 
-    const DateParse phrase = StrToGenDate(u"'Easter", Input, false, Rules);
+    const DateParse phrase = StrToGenDate(u"'Easter", Input, EmptyDate::Allowed, Rules);
     ASSERT_TRUE(phrase.ok);
     EXPECT_EQ(phrase.date.phraseText(), u"Easter");
     EXPECT_EQ(phrase.date.dayNumber, TGenDate::PhraseDayNumber);
 
-    const DateParse empty = StrToGenDate(u"   ", Input, false, Rules);
+    const DateParse empty = StrToGenDate(u"   ", Input, EmptyDate::Allowed, Rules);
     ASSERT_TRUE(empty.ok);
     EXPECT_TRUE(empty.date.isEmpty());
 }
@@ -103,7 +103,7 @@ TEST(GenDate, ParseFailuresGiveTheirExactMessage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(message(c.text, c.input), QString::fromUtf16(c.expected)) << QString::fromUtf16(c.text).toStdString();
-    EXPECT_EQ(message(u"", Input, true), QStringLiteral("Date entry required"));
+    EXPECT_EQ(message(u"", Input, EmptyDate::Refused), QStringLiteral("Date entry required"));
 }
 
 TEST(GenDate, InputFormatsAssignTheParts)
@@ -116,11 +116,12 @@ TEST(GenDate, InputFormatsAssignTheParts)
         {3, u"Sep 14 1752"}, {4, u"1752 9 14"},         {5, u"1752 sep 14"},
     };
     for (const Case& c : cases) {
-        const DateParse p = StrToGenDate(QStringView(c.text), DateSettings{c.format, u' ', false}, false, Rules);
+        const DateParse p =
+            StrToGenDate(QStringView(c.text), DateSettings{c.format, u' ', false}, EmptyDate::Allowed, Rules);
         ASSERT_TRUE(p.ok) << c.format;
         EXPECT_EQ(p.date.dayNumber, 5022799) << c.format;
     }
-    const DateParse monthYear = StrToGenDate(u"1998 9", DateSettings{4, u' ', false}, false, Rules);
+    const DateParse monthYear = StrToGenDate(u"1998 9", DateSettings{4, u' ', false}, EmptyDate::Allowed, Rules);
     EXPECT_EQ(monthYear.date.dayNumber, day(u"Sep 1998"));
 }
 
@@ -130,10 +131,10 @@ TEST(GenDate, EmptyQualifierWordMatchesNothing)
 {
     DateRules rules;
     rules.names.qualifiers[0].clear();
-    const DateParse p = StrToGenDate(u"1900", Input, false, rules);
+    const DateParse p = StrToGenDate(u"1900", Input, EmptyDate::Allowed, rules);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.date.qualifier, DateQualifier::None);
-    EXPECT_EQ(GenDateToStr(p.date, DateSettings::defaultOutput(), rules, false), QStringLiteral("1900"));
+    EXPECT_EQ(GenDateToStr(p.date, DateSettings::defaultOutput(), rules, DateTextFor::Display), QStringLiteral("1900"));
 }
 
 TEST(GenDate, FormatsEveryOutputFormat)
@@ -173,12 +174,14 @@ TEST(GenDate, FormatsEveryOutputFormat)
             << QString::fromUtf16(c.text).toStdString() << " in format " << c.format;
 
     EXPECT_EQ(format(u"'Easter", 6), QStringLiteral("Easter"));
-    EXPECT_EQ(format(u"'Easter", 6, u' ', false, true), QStringLiteral("'Easter"));
+    EXPECT_EQ(format(u"'Easter", 6, u' ', false, DateTextFor::Editing), QStringLiteral("'Easter"));
     TGenDate broken;
     broken.yearUnknown = false;
     broken.dayNumber = -5;  // from damaged bytes: never decoded, never a crash
-    EXPECT_EQ(GenDateToStr(broken, DateSettings::defaultOutput(), Rules, false), QStringLiteral("**Error"));
-    EXPECT_EQ(GenDateToStr(TGenDate(), DateSettings::defaultOutput(), Rules, false), QStringLiteral("**Error"));
+    EXPECT_EQ(GenDateToStr(broken, DateSettings::defaultOutput(), Rules, DateTextFor::Display),
+              QStringLiteral("**Error"));
+    EXPECT_EQ(GenDateToStr(TGenDate(), DateSettings::defaultOutput(), Rules, DateTextFor::Display),
+              QStringLiteral("**Error"));
 }
 
 // Every day from 1 January 9999 BC to 31 December AD 9999 decodes to parts
@@ -217,9 +220,9 @@ TEST(GenDate, CustomCalendarSwitchMovesTheGap)
     ASSERT_TRUE(check.ok) << check.message.toStdString();
     rules.calendar = check.calendar;
     EXPECT_EQ(day(u"15 Oct 1582", rules) - day(u"4 Oct 1582", rules), 1);
-    EXPECT_FALSE(StrToGenDate(u"10 Oct 1582", Input, false, rules).ok);
-    EXPECT_TRUE(StrToGenDate(u"8 Sep 1752", Input, false, rules).ok);
-    EXPECT_EQ(StrToGenDate(u"29 Feb 1700", Input, false, rules).message, QStringLiteral("Day invalid"));
+    EXPECT_FALSE(StrToGenDate(u"10 Oct 1582", Input, EmptyDate::Allowed, rules).ok);
+    EXPECT_TRUE(StrToGenDate(u"8 Sep 1752", Input, EmptyDate::Allowed, rules).ok);
+    EXPECT_EQ(StrToGenDate(u"29 Feb 1700", Input, EmptyDate::Allowed, rules).message, QStringLiteral("Day invalid"));
     for (qint32 n = day(u"1 Jan 1500", rules); n < day(u"1 Jan 1800", rules); ++n) {
         const TGenDate date{.dayNumber = n, .dayUnknown = false, .monthUnknown = false, .yearUnknown = false};
         ASSERT_EQ(dayNumberOf(*GenDateToParts(date, rules.calendar), rules.calendar), n);
@@ -259,7 +262,7 @@ TEST(GenDate, CalendarSwitchPreferencesAreChecked)
 TEST(GenDate, SpansWeekdaysAndToday)
 {
     auto span = [](const char16_t* text) {
-        return GenDateSpan(StrToGenDate(QStringView(text), Input, false, Rules).date, Rules.calendar);
+        return GenDateSpan(StrToGenDate(QStringView(text), Input, EmptyDate::Allowed, Rules).date, Rules.calendar);
     };
     EXPECT_EQ(span(u"Feb 1900")->last, day(u"28 Feb 1900"));
     EXPECT_EQ(span(u"Feb 1700")->last, day(u"29 Feb 1700"));
@@ -270,19 +273,20 @@ TEST(GenDate, SpansWeekdaysAndToday)
     EXPECT_EQ(span(u"AFT 4 Jul 1776")->first, day(u"4 Jul 1776") + 1);
     EXPECT_FALSE(span(u"'Easter").has_value());
 
-    EXPECT_EQ(GenDateWeekday(StrToGenDate(u"14 Sep 1752", Input, false, Rules).date), 5);
-    EXPECT_EQ(GenDateWeekday(StrToGenDate(u"AFT 13 Dec 2026", Input, false, Rules).date), 1);
+    EXPECT_EQ(GenDateWeekday(StrToGenDate(u"14 Sep 1752", Input, EmptyDate::Allowed, Rules).date), 5);
+    EXPECT_EQ(GenDateWeekday(StrToGenDate(u"AFT 13 Dec 2026", Input, EmptyDate::Allowed, Rules).date), 1);
 
     const TGenDate today = TodayGenDate(QDate(2026, 12, 13), Rules);
     EXPECT_TRUE(today.isComplete());
     EXPECT_EQ(today.qualifier, DateQualifier::None);
-    EXPECT_EQ(GenDateToStr(today, DateSettings{1, u' ', false}, Rules, false), QStringLiteral("13 Dec 2026"));
+    EXPECT_EQ(GenDateToStr(today, DateSettings{1, u' ', false}, Rules, DateTextFor::Display),
+              QStringLiteral("13 Dec 2026"));
 }
 
 TEST(GenDate, AgeTexts)
 {
     auto date = [](const char16_t* text) {
-        return StrToGenDate(QStringView(text), Input, false, Rules).date;
+        return StrToGenDate(QStringView(text), Input, EmptyDate::Allowed, Rules).date;
     };
     struct Case {
         const char16_t *birth, *death, *when, *expected;

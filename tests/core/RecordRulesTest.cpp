@@ -65,11 +65,11 @@ protected:
         ASSERT_TRUE(c.post().ok());
     }
 
-    void link(const char* kind, qint64 persFam, qint64 childMarr, bool definite = true)
+    void link(LinkKind kind, qint64 persFam, qint64 childMarr, bool definite = true)
     {
         db::Query q(*db,
                     QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, Definite) VALUES (?, ?, ?, ?)"));
-        q.addBind(QString::fromLatin1(kind)).addBind(persFam).addBind(childMarr).addBind(definite);
+        q.addBind(linkKindText(kind)).addBind(persFam).addBind(childMarr).addBind(definite);
         ASSERT_TRUE(q.exec().ok());
     }
 
@@ -109,9 +109,9 @@ TEST_F(RecordRulesTest, FamilyTextsWithMissingAndNamelessParents)
     addPerson({13, QStringLiteral("Ann"), QStringLiteral("Bell"), false});
     addPerson({14, QStringLiteral("Second"), QStringLiteral("Man"), true});
     addFamily(8, QStringLiteral("1 Jan 1870"), QStringLiteral("London"));
-    link("P", 12, 8);
-    link("P", 14, 8);  // a second man is never the father
-    link("P", 13, 8);
+    link(LinkKind::Marriages, 12, 8);
+    link(LinkKind::Marriages, 14, 8);  // a second man is never the father
+    link(LinkKind::Marriages, 13, 8);
     EXPECT_EQ(familyTexts(8),
               (std::pair{QStringLiteral("[F8] - [P12]   = [P13] Ann Bell"), QStringLiteral("P12##==Ann##Bell!!1870")}));
     EXPECT_EQ((*families)[u"Fathers name"].asString(), QString());
@@ -143,8 +143,8 @@ TEST_F(RecordRulesTest, FamilyRectangleTextFitsInAHundredCharacters)
         addPerson({code, c.fatherFirst, c.fatherSurname, true});
         addPerson({code + 1, c.motherFirst, c.motherSurname, false});
         addFamily(code, QStringLiteral("50 BC"));
-        link("P", code, code);
-        link("P", code + 1, code);
+        link(LinkKind::Marriages, code, code);
+        link(LinkKind::Marriages, code + 1, code);
         const QString rect = familyTexts(code).second;
         EXPECT_LE(rect.size(), 100) << rect.toStdString();
         EXPECT_TRUE(rect.endsWith(QStringLiteral("!!50BC"))) << rect.toStdString();
@@ -210,15 +210,17 @@ TEST_F(RecordRulesTest, DescriptionsAndEventTexts)
     EXPECT_EQ(person(1)[u"Metaphone"].asString(), QStringLiteral("SM0"));
     EXPECT_EQ(person(2)[u"Description"].asString(), QStringLiteral("[P2] Mary Jones c. 1851"));
     EXPECT_EQ(person(3)[u"Description"].asString(), QStringLiteral("[P3] Tom Brown b. London"));
-    EXPECT_EQ(PersonDescription(person(3), false, false, config.phrases), QStringLiteral("Tom Brown "));
+    EXPECT_EQ(PersonDescription(person(3), CodePart::Omitted, DatePart::Omitted, config.phrases),
+              QStringLiteral("Tom Brown "));
 
     const CalendarSwitch& calendar = config.dates.rules.calendar;
-    EXPECT_EQ(LifeSpanText(person(1), false, calendar), QStringLiteral("1850-1910"));
-    EXPECT_EQ(LifeSpanText(person(1), true, calendar), QStringLiteral("-1910")) << "alive: no birth year";
-    EXPECT_EQ(LifeSpanText(person(3), false, calendar), QString());
-    EXPECT_EQ(LifeSpanText(person(4), true, calendar), QStringLiteral("50BC-Ides of March"));
-    EXPECT_EQ(EventText(person(1), QStringLiteral("Birth"), QStringLiteral("Christening"), true, true,
-                        QStringLiteral("c."), QStringLiteral("b.")),
+    EXPECT_EQ(LifeSpanText(person(1), LivingDates::Shown, calendar), QStringLiteral("1850-1910"));
+    EXPECT_EQ(LifeSpanText(person(1), LivingDates::Hidden, calendar), QStringLiteral("-1910"))
+        << "alive: no birth year";
+    EXPECT_EQ(LifeSpanText(person(3), LivingDates::Shown, calendar), QString());
+    EXPECT_EQ(LifeSpanText(person(4), LivingDates::Hidden, calendar), QStringLiteral("50BC-Ides of March"));
+    EXPECT_EQ(EventText(person(1), QStringLiteral("Birth"), QStringLiteral("Christening"), LivingDates::Hidden,
+                        PlacePart::Included, QStringLiteral("c."), QStringLiteral("b.")),
               QStringLiteral("b. London"))
         << "the living keep their dates private";
     EXPECT_EQ(FirstPlaceText(person(2)), QString());
@@ -238,12 +240,17 @@ TEST_F(RecordRulesTest, MarriageTexts)
     addFamily(1, QStringLiteral("1 Jan 1870"), QStringLiteral("London"));
     addFamily(2);
     ASSERT_TRUE(families->findKey({1}));
-    EXPECT_EQ(MarriageText(*families, false, true, true, config.phrases), QStringLiteral("m. 1 Jan 1870, London"));
-    EXPECT_EQ(MarriageText(*families, false, true, false, config.phrases), QStringLiteral("m. 1 Jan 1870"));
-    EXPECT_EQ(MarriageText(*families, false, false, true, config.phrases), QStringLiteral("m. "));
+    using E = EmptyMarriage;
+    using D = DatePart;
+    using P = PlacePart;
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Included, P::Included, config.phrases),
+              QStringLiteral("m. 1 Jan 1870, London"));
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Included, P::Omitted, config.phrases),
+              QStringLiteral("m. 1 Jan 1870"));
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Omitted, P::Included, config.phrases), QStringLiteral("m. "));
     ASSERT_TRUE(families->findKey({2}));
-    EXPECT_EQ(MarriageText(*families, true, true, true, config.phrases), QStringLiteral("m."));
-    EXPECT_EQ(MarriageText(*families, false, true, true, config.phrases), QString());
+    EXPECT_EQ(MarriageText(*families, E::Label, D::Included, P::Included, config.phrases), QStringLiteral("m."));
+    EXPECT_EQ(MarriageText(*families, E::Nothing, D::Included, P::Included, config.phrases), QString());
 }
 
 TEST_F(RecordRulesTest, NewCodesAndReuse)
@@ -270,8 +277,8 @@ TEST_F(RecordRulesTest, NewCodesAndReuse)
     EXPECT_EQ(*NextCode(*db, CodeKind::Sources, true), 1) << "citations count by Order and never reuse";
     EXPECT_EQ(*NextCode(*db, CodeKind::Layers, false), 1);
 
-    link("F", 5, 3);
-    link("F", 2, 3);
+    link(LinkKind::Children, 5, 3);
+    link(LinkKind::Children, 2, 3);
     EXPECT_EQ(ChildOfFamily(*db, 3), 5) << "the first family the person was made a child of";
     EXPECT_EQ(ChildOfFamily(*db, 4), 0);
 }
@@ -295,7 +302,7 @@ TEST_F(RecordRulesTest, ChildrenSortByDateUndatedLastBelowTheEarliestDay)
     addPerson({3, QStringLiteral("Early"), QStringLiteral("X"), true, {}, {}, QStringLiteral("5 May 1855")});
     addFamily(1);
     for (qint64 child : {1, 2, 3})
-        link("F", 1, child);
+        link(LinkKind::Children, 1, child);
     const Result<QList<qint64>> order = SortLinks(*db, LinkKind::Children, 1);
     ASSERT_TRUE(order.ok());
     EXPECT_EQ(*order, (QList<qint64>{3, 1, 2}));
@@ -324,10 +331,10 @@ TEST_F(RecordRulesTest, MarriageGivesTheWifeHerHusbandsSurname)
     addPerson({3, QStringLiteral("Nameless"), QString(), true});
     addFamily(1, QStringLiteral("1 Jan 1870"));
     addFamily(2);
-    link("P", 1, 1);
-    link("P", 2, 1);
-    link("P", 3, 2);
-    link("P", 2, 2);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    link(LinkKind::Marriages, 3, 2);
+    link(LinkKind::Marriages, 2, 2);
     ASSERT_TRUE(AddWifeAliases(*db, 2).ok());
     ASSERT_TRUE(AddWifeAliases(*db, 2).ok()) << "twice adds nothing";
     ASSERT_TRUE(AddWifeAliases(*db, 1).ok()) << "men get no alias";
@@ -347,10 +354,10 @@ TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
     addPerson({3, QStringLiteral("Tom"), QStringLiteral("Smith"), true});
     addFamily(1);
     addFamily(2);  // Mary's parents
-    link("P", 1, 1);
-    link("P", 2, 1);
-    link("F", 1, 3);
-    link("F", 2, 2);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    link(LinkKind::Children, 1, 3);
+    link(LinkKind::Children, 2, 2);
     for (const QString& sql :
          {QStringLiteral("INSERT INTO Notes (RecordType, RecordCode, Description) VALUES ('P', 2, 'n')"),
           QStringLiteral("INSERT INTO Sources (\"Order\", RecordType, RecordCode) VALUES (9, 'P', 2)"),
@@ -364,7 +371,7 @@ TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
     EXPECT_EQ(familyTexts(1).first, QStringLiteral("[F1] - [P1] John Smith = [P2] Mary Jones"));
 
     ChartSpy chart;
-    ASSERT_TRUE(DeleteRecord(*db, 2, u'P', config, &chart).ok());
+    ASSERT_TRUE(DeleteRecord(*db, 2, RecordKind::Person, config, &chart).ok());
     EXPECT_EQ(chart.dropped, QList<qint64>{2});
     EXPECT_EQ(chart.redrawn, (QList<qint64>{1, 2}));
     ASSERT_TRUE(families->findKey({1}));
@@ -379,7 +386,7 @@ TEST_F(RecordRulesTest, DeletingAPersonLeavesNothingBehindAndRebuildsTheFamily)
     EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM Links"))->toInt(), 2);
 
     ChartSpy familyChart;
-    ASSERT_TRUE(DeleteRecord(*db, 1, u'F', config, &familyChart).ok());
+    ASSERT_TRUE(DeleteRecord(*db, 1, RecordKind::Family, config, &familyChart).ok());
     EXPECT_EQ(familyChart.removed, QList<qint64>{1});
     EXPECT_EQ(familyChart.dropped, QList<qint64>{3});
     EXPECT_EQ(db::Query::scalar(*db, QStringLiteral("SELECT count(*) FROM Links"))->toInt(), 0);

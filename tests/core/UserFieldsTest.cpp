@@ -65,22 +65,23 @@ protected:
 TEST_F(UserFieldsTest, DateFieldsComeAndGoAsAGroupAndKeepTheirValues)
 {
     const QList<db::IndexDef> indexesBefore = db->tableDef(table::People)->indexes;
-    ASSERT_TRUE(AddUserField(*db, u'P', field(u"Military"_s, UserFieldType::Date)).ok());
+    ASSERT_TRUE(AddUserField(*db, RecordKind::Person, field(u"Military"_s, UserFieldType::Date)).ok());
     EXPECT_EQ(columns(), (QStringList{u"Military"_s, u"Military~D"_s, u"Military~J"_s, u"Military~B"_s}));
-    ASSERT_EQ(userFields(*db->tableDef(table::People), u'P').size(), 1);
+    ASSERT_EQ(userFields(*db->tableDef(table::People), RecordKind::Person).size(), 1);
     EXPECT_EQ(db->tableDef(table::People)->indexes, indexesBefore);
     EXPECT_TRUE(QDir(folder.path()).exists(QString::fromUtf16(db::DatabaseBackupFileName)));
     setDate(1, u"Military"_s, u"12 Mar 1916"_s);
     setDate(2, u"Military"_s, u"ABT 1940"_s);
 
     UserFieldProperties asText = field(u"Service"_s, UserFieldType::String, 30);
-    ASSERT_TRUE(ChangeUserField(*db, u'P', u"Military"_s, asText, dates).ok());
+    ASSERT_TRUE(ChangeUserField(*db, RecordKind::Person, u"Military"_s, asText, dates).ok());
     EXPECT_EQ(columns(), QStringList{u"Service"_s});
     EXPECT_EQ(text(u"Service"_s, 1), u"12 March 1916"_s) << "the date kept as its text";
     EXPECT_EQ(text(u"Surname"_s, 3), u"Brown"_s);
     ASSERT_TRUE(db->exec(u"UPDATE People SET Service = 'in the war' WHERE Code = 3"_s).ok());
 
-    ASSERT_TRUE(ChangeUserField(*db, u'P', u"Service"_s, field(u"Service"_s, UserFieldType::Date), dates).ok());
+    ASSERT_TRUE(
+        ChangeUserField(*db, RecordKind::Person, u"Service"_s, field(u"Service"_s, UserFieldType::Date), dates).ok());
     EXPECT_EQ(columns(), (QStringList{u"Service"_s, u"Service~D"_s, u"Service~J"_s, u"Service~B"_s}));
     EXPECT_EQ(text(u"Service~D"_s, 1), u"12 March 1916"_s);
     EXPECT_FALSE(text(u"Service~J"_s, 1).isEmpty()) << "read as a date again";
@@ -89,7 +90,7 @@ TEST_F(UserFieldsTest, DateFieldsComeAndGoAsAGroupAndKeepTheirValues)
     EXPECT_TRUE(text(u"Service"_s, 1).isEmpty()) << "the Date column itself is never written";
     EXPECT_EQ(db->tableDef(table::People)->indexes, indexesBefore);
 
-    ASSERT_TRUE(DeleteUserField(*db, u'P', u"Service"_s).ok());
+    ASSERT_TRUE(DeleteUserField(*db, RecordKind::Person, u"Service"_s).ok());
     EXPECT_TRUE(columns().isEmpty());
     EXPECT_EQ(text(u"Surname"_s, 2), u"Jones"_s);
 }
@@ -100,8 +101,8 @@ TEST_F(UserFieldsTest, NamesWithQuotesAndBracketsAndTheirCitations)
     UserFieldProperties f = field(name, UserFieldType::String, 20);
     f.privacy = 3;
     f.tags = {u"BIRT"_s, u"AGE"_s};
-    ASSERT_TRUE(AddUserField(*db, u'F', f).ok());
-    ASSERT_TRUE(AddUserField(*db, u'P', f).ok());
+    ASSERT_TRUE(AddUserField(*db, RecordKind::Family, f).ok());
+    ASSERT_TRUE(AddUserField(*db, RecordKind::Person, f).ok());
     db::Query cite(*db, u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName) VALUES (?, ?, 1, ?)"_s);
     for (const auto& [order, kind] : {std::pair{1, "P"}, {2, "F"}}) {
         cite.reset();
@@ -109,22 +110,23 @@ TEST_F(UserFieldsTest, NamesWithQuotesAndBracketsAndTheirCitations)
         ASSERT_TRUE(cite.exec().ok());
     }
     ASSERT_TRUE(db->exec(u"UPDATE People SET %1 = 'hello' WHERE Code = 2"_s.arg(db::quoteIdentifier(name))).ok());
-    auto row = readUFieldRow(*db, u'P', name);
+    auto row = readUFieldRow(*db, RecordKind::Person, name);
     ASSERT_TRUE(row && *row);
     EXPECT_EQ((*row)->privacy, 3);
     EXPECT_EQ((*row)->tags, (QStringList{u"BIRT"_s, u"AGE"_s, QString()}));
 
     const QString renamed = u"Nick\"name]"_s;
-    ASSERT_TRUE(ChangeUserField(*db, u'P', name, field(renamed, UserFieldType::String, 20), dates).ok());
+    ASSERT_TRUE(ChangeUserField(*db, RecordKind::Person, name, field(renamed, UserFieldType::String, 20), dates).ok());
     EXPECT_EQ(text(renamed, 2), u"hello"_s);
     EXPECT_EQ(db::Query::scalar(*db, u"SELECT FieldName FROM Sources WHERE \"Order\" = 1"_s)->toString(), renamed);
     EXPECT_EQ(db::Query::scalar(*db, u"SELECT FieldName FROM Sources WHERE \"Order\" = 2"_s)->toString(), name)
         << "the family field of the same name keeps its citation";
-    EXPECT_TRUE((*readUFieldRow(*db, u'P', renamed))->tags.value(0).isEmpty()) << "no tags chosen this time";
+    EXPECT_TRUE((*readUFieldRow(*db, RecordKind::Person, renamed))->tags.value(0).isEmpty())
+        << "no tags chosen this time";
 
-    ASSERT_TRUE(DeleteUserField(*db, u'P', renamed).ok());
+    ASSERT_TRUE(DeleteUserField(*db, RecordKind::Person, renamed).ok());
     EXPECT_EQ(db::Query::scalar(*db, u"SELECT COUNT(*) FROM Sources"_s)->toInt(), 1);
-    EXPECT_FALSE(*readUFieldRow(*db, u'P', renamed));
+    EXPECT_FALSE(*readUFieldRow(*db, RecordKind::Person, renamed));
 }
 
 TEST_F(UserFieldsTest, RulesForNamesTypesAndSizes)
@@ -155,22 +157,22 @@ TEST_F(UserFieldsTest, RulesForNamesTypesAndSizes)
 
 TEST_F(UserFieldsTest, UFieldsRepairAndTagTrees)
 {
-    ASSERT_TRUE(AddUserField(*db, u'P', field(u"Hobby"_s, UserFieldType::String, 20)).ok());
+    ASSERT_TRUE(AddUserField(*db, RecordKind::Person, field(u"Hobby"_s, UserFieldType::String, 20)).ok());
     ASSERT_TRUE(db->exec(u"DELETE FROM UFields; INSERT INTO UFields (RecType, FieldName) VALUES ('P', 'Gone')"_s).ok());
-    ASSERT_TRUE(RepairUFields(*db, u'P').ok());
-    EXPECT_TRUE(*readUFieldRow(*db, u'P', u"Hobby"_s));
-    EXPECT_FALSE(*readUFieldRow(*db, u'P', u"Gone"_s));
+    ASSERT_TRUE(RepairUFields(*db, RecordKind::Person).ok());
+    EXPECT_TRUE(*readUFieldRow(*db, RecordKind::Person, u"Hobby"_s));
+    EXPECT_FALSE(*readUFieldRow(*db, RecordKind::Person, u"Gone"_s));
 
-    const TagPath birthAge = findTagNode(u'P', {u"BIRT"_s, u"AGE"_s});
-    EXPECT_EQ(tagsOfNode(u'P', birthAge), (QStringList{u"BIRT"_s, u"AGE"_s}));
-    EXPECT_EQ(tagPathLine(u'P', tagsOfNode(u'P', birthAge)), u"INDI BIRT AGE "_s);
-    EXPECT_EQ(tagsOfNode(u'F', findTagNode(u'F', {u"ANUL"_s, u"HUSB"_s, u"AGE"_s})),
+    const TagPath birthAge = findTagNode(RecordKind::Person, {u"BIRT"_s, u"AGE"_s});
+    EXPECT_EQ(tagsOfNode(RecordKind::Person, birthAge), (QStringList{u"BIRT"_s, u"AGE"_s}));
+    EXPECT_EQ(tagPathLine(RecordKind::Person, tagsOfNode(RecordKind::Person, birthAge)), u"INDI BIRT AGE "_s);
+    EXPECT_EQ(tagsOfNode(RecordKind::Family, findTagNode(RecordKind::Family, {u"ANUL"_s, u"HUSB"_s, u"AGE"_s})),
               (QStringList{u"ANUL"_s, u"HUSB"_s, u"AGE"_s}));
-    EXPECT_EQ(findTagNode(u'P', {}), TagPath{0}) << "(none)";
-    EXPECT_TRUE(tagsOfNode(u'P', TagPath{0}).isEmpty());
-    EXPECT_TRUE(findTagNode(u'P', {u"XYZ"_s}).isEmpty()) << "a tag missing from the tree: no node";
-    EXPECT_TRUE(findTagNode(u'P', {u"BIRT"_s, u"DATE"_s}).isEmpty()) << "birth has its own date field";
-    EXPECT_EQ(gedcomTagTree(u'F')[10].text, u"MARR = Marriage"_s);
+    EXPECT_EQ(findTagNode(RecordKind::Person, {}), TagPath{0}) << "(none)";
+    EXPECT_TRUE(tagsOfNode(RecordKind::Person, TagPath{0}).isEmpty());
+    EXPECT_TRUE(findTagNode(RecordKind::Person, {u"XYZ"_s}).isEmpty()) << "a tag missing from the tree: no node";
+    EXPECT_TRUE(findTagNode(RecordKind::Person, {u"BIRT"_s, u"DATE"_s}).isEmpty()) << "birth has its own date field";
+    EXPECT_EQ(gedcomTagTree(RecordKind::Family)[10].text, u"MARR = Marriage"_s);
 }
 
 }  // namespace

@@ -68,9 +68,10 @@ TEST(GedcomValues, NamesNicknamesQualityAndPlaces)
         {u"Mary //", u"Mary"_s, u""_s},
     };
     for (const auto& n : names)
-        EXPECT_EQ(splitGedcomName(QString::fromUtf16(n.value), false), (GedcomName{n.first, n.surname}))
+        EXPECT_EQ(splitGedcomName(QString::fromUtf16(n.value), SurnameCase::AsWritten),
+                  (GedcomName{n.first, n.surname}))
             << QString::fromUtf16(n.value).toStdString();
-    EXPECT_EQ(splitGedcomName(u"Ann /de Vries/", true).surname, u"DE VRIES"_s);
+    EXPECT_EQ(splitGedcomName(u"Ann /de Vries/", SurnameCase::Upper).surname, u"DE VRIES"_s);
 
     EXPECT_EQ(nicknames(u"Bill, Billy ,, Will"), (QStringList{u"Bill"_s, u"Billy"_s, u"Will"_s}));
 

@@ -270,7 +270,7 @@ TEST_F(GedcomImportTest, AnAbortOrAMissingVolumeLeavesTheDatabaseAsItWas)
 TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
 {
     ImportPlacement placement;
-    placement.style.metrics = CalcFamRectAttrs(13, 13, 60, false, false);
+    placement.style.metrics = CalcFamRectAttrs(13, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
     placement.style.textWidth = [](const QString& t) {
         return int(t.size()) * 6;
     };

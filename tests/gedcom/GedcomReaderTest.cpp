@@ -13,6 +13,7 @@ namespace {
 
 TEST(GedcomReader, LineSyntax)
 {
+    using F = GedcomLineFault;
     const struct {
         const char16_t* text;
         int level;
@@ -20,31 +21,37 @@ TEST(GedcomReader, LineSyntax)
         bool definition;
         const char16_t* tag;
         const char16_t* value;
-        const char16_t* error;  // empty: the line parses
+        std::optional<F> fault;  // none: the line parses
+        const char16_t* error;
     } cases[] = {
-        {u"0 @I1@ INDI", 0, u"I1", true, u"INDI", u"", u""},
-        {u"1 FAMC @F2@", 1, u"F2", false, u"FAMC", u"", u""},
-        {u"1 NOTE @@ symbol", 1, u"", false, u"NOTE", u"@ symbol", u""},
-        {u"1 NOTE a@@@@b", 1, u"", false, u"NOTE", u"a@@b", u""},
-        {u"2 CONC  x", 2, u"", false, u"CONC", u" x", u""},
-        {u"   1   NAME   John /Smith/", 1, u"", false, u"NAME", u"John /Smith/", u""},
-        {u"3", 3, u"", false, u"", u"", u"Line has level number but no tag - ignoring sub tags"},
-        {u"x INDI", -1, u"", false, u"", u"", u"'x' is not a valid integer value"},
-        {u"-1 INDI", -1, u"", false, u"", u"", u"'-1' is not a valid integer value"},
-        {u"99999999999 INDI", -1, u"", false, u"", u"", u"'99999999999' is not a valid integer value"},
-        {u"0 @I1 INDI", 0, u"", false, u"", u"", u"Couldn't parse reference"},
-        {u"0 @@ INDI", 0, u"", false, u"", u"", u"Couldn't parse reference"},
-        {u"1 HUSB @I9", 1, u"", false, u"", u"", u"Couldn't parse reference"},
+        {u"0 @I1@ INDI", 0, u"I1", true, u"INDI", u"", {}, u""},
+        {u"1 FAMC @F2@", 1, u"F2", false, u"FAMC", u"", {}, u""},
+        {u"1 NOTE @@ symbol", 1, u"", false, u"NOTE", u"@ symbol", {}, u""},
+        {u"1 NOTE a@@@@b", 1, u"", false, u"NOTE", u"a@@b", {}, u""},
+        {u"2 CONC  x", 2, u"", false, u"CONC", u" x", {}, u""},
+        {u"   1   NAME   John /Smith/", 1, u"", false, u"NAME", u"John /Smith/", {}, u""},
+        {u"", -1, u"", false, u"", u"", F::Blank, u""},
+        {u"   ", -1, u"", false, u"", u"", F::Blank, u""},
+        {u"3", 3, u"", false, u"", u"", F::NoTag, u"Line has level number but no tag - ignoring sub tags"},
+        {u"x INDI", -1, u"", false, u"", u"", F::BadLevel, u"'x' is not a valid integer value"},
+        {u"-1 INDI", -1, u"", false, u"", u"", F::BadLevel, u"'-1' is not a valid integer value"},
+        {u"99999999999 INDI", -1, u"", false, u"", u"", F::BadLevel, u"'99999999999' is not a valid integer value"},
+        {u"0 @I1 INDI", 0, u"", false, u"", u"", F::BadReference, u"Couldn't parse reference"},
+        {u"0 @@ INDI", 0, u"", false, u"", u"", F::BadReference, u"Couldn't parse reference"},
+        {u"1 HUSB @I9", 1, u"", false, u"", u"", F::BadReference, u"Couldn't parse reference"},
     };
     for (const auto& c : cases) {
         GedcomLine line;
-        QString error;
+        GedcomLineError error;
         const bool ok = GedcomReader::parse(QString::fromUtf16(c.text), line, &error);
         const QString where = QString::fromUtf16(c.text);
-        EXPECT_EQ(ok, QStringView(c.error).isEmpty()) << where.toStdString();
-        EXPECT_EQ(error, QString::fromUtf16(c.error)) << where.toStdString();
-        if (!ok)
+        EXPECT_EQ(ok, !c.fault) << where.toStdString();
+        if (!ok) {
+            EXPECT_EQ(error.fault, c.fault) << where.toStdString();
+            EXPECT_EQ(error.message, QString::fromUtf16(c.error)) << where.toStdString();
+            EXPECT_EQ(line.level, c.level) << where.toStdString();
             continue;
+        }
         EXPECT_EQ(line.level, c.level) << where.toStdString();
         EXPECT_EQ(line.xref, QString::fromUtf16(c.xref)) << where.toStdString();
         EXPECT_EQ(line.xrefIsDefinition, c.definition) << where.toStdString();
@@ -120,13 +127,13 @@ TEST(GedcomReader, EncodingsAndLineEnds)
     }
 }
 
-// A level without a tag takes its sub-lines with it; the file goes on.
-// Further volumes follow the first.
+// A level without a tag takes its sub-lines with it (other bad lines go
+// alone); the file goes on. Further volumes follow the first.
 TEST(GedcomReader, SkippedSubLinesAndVolumes)
 {
     TempFolder folder;
     const QString path = QDir(folder.path()).filePath(u"set.ged"_s);
-    write(path, "0 HEAD\n1 SOUR X\n2\n3 VERS 1\n3 NAME Y\n2 CORP Z\n");
+    write(path, "0 HEAD\n1 SOUR X\n2\n3 VERS 1\n3 NAME Y\n2 CORP Z\n2 ADDR @A1\n3 CONT kept\n");
     write(QDir(folder.path()).filePath(u"set.G00"_s), "0 @I1@ INDI\n");
     write(QDir(folder.path()).filePath(u"set.G01"_s), "0 TRLR\n");
     QStringList log;
@@ -134,8 +141,9 @@ TEST(GedcomReader, SkippedSubLinesAndVolumes)
     QStringList tags;
     for (const GedcomLine& l : lines)
         tags << l.tag;
-    EXPECT_EQ(tags, (QStringList{u"HEAD"_s, u"SOUR"_s, u"CORP"_s, u"INDI"_s, u"TRLR"_s}));
-    EXPECT_EQ(log, QStringList{u"Line has level number but no tag - ignoring sub tags"_s});
+    EXPECT_EQ(tags, (QStringList{u"HEAD"_s, u"SOUR"_s, u"CORP"_s, u"CONT"_s, u"INDI"_s, u"TRLR"_s}));
+    EXPECT_EQ(log,
+              (QStringList{u"Line has level number but no tag - ignoring sub tags"_s, u"Couldn't parse reference"_s}));
 }
 
 // Lines far longer than any GEDCOM line are cut, logged, and reading goes on.

@@ -119,9 +119,10 @@ TEST(RegionalSettings, GiveTheDateRoutinesTheirConfiguration)
     EXPECT_EQ(config.rules.names.months[0], QStringLiteral("Januar"));
     EXPECT_EQ(config.rules.names.days[0], QStringLiteral("Sonntag"));
     EXPECT_EQ(config.rules.names.qualifiers[0], QStringLiteral("ca."));
-    const DateParse parsed = StrToGenDate(u"ca. 4/7/1776", config.input, false, config.rules);
+    const DateParse parsed = StrToGenDate(u"ca. 4/7/1776", config.input, EmptyDate::Allowed, config.rules);
     ASSERT_TRUE(parsed.ok);
-    EXPECT_EQ(GenDateToStr(parsed.date, config.output, config.rules, false), QStringLiteral("ca. 1776-07-04"));
+    EXPECT_EQ(GenDateToStr(parsed.date, config.output, config.rules, DateTextFor::Display),
+              QStringLiteral("ca. 1776-07-04"));
 
     // A switch the preferences would refuse is not taken from a file.
     regional.setInteger(K::LastJulianDay, 5022800);

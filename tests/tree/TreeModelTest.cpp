@@ -5,6 +5,7 @@
 #include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "core/RecordKind.h"
 #include "core/RecordRules.h"
 #include "core/Schema.h"
 #include "TestSupport.h"
@@ -20,7 +21,7 @@ protected:
     {
         ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
         db = std::move(openDatabaseFolder(folder.path()).value());
-        style.metrics = CalcFamRectAttrs(12, 13, 60, false, false);
+        style.metrics = CalcFamRectAttrs(12, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
         style.textWidth = [](const QString& text) {
             return int(text.size()) * 6;
         };
@@ -40,10 +41,10 @@ protected:
                 .arg(QLatin1StringView(first), QLatin1StringView(surname))
                 .arg(male ? 1 : 0));
     }
-    void link(const char* type, qint64 a, qint64 b, bool definite = true)
+    void link(LinkKind kind, qint64 a, qint64 b, bool definite = true)
     {
         sql(QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, Definite) VALUES ('%1', %2, %3, %4)")
-                .arg(QLatin1StringView(type))
+                .arg(linkKindText(kind))
                 .arg(a)
                 .arg(b)
                 .arg(definite ? 1 : 0));
@@ -78,15 +79,15 @@ TEST_F(TreeModelTest, RectanglesIconsAndTheLinkOfAChildWhoMarried)
     family(2, StartOrigin + 50, StartOrigin + 200);
     family(3, StartOrigin + 400, StartOrigin);
     family(4, -5, MaxLongCoord);  // out of the plane: kept on it
-    link("P", 1, 1);
-    link("P", 2, 1);
-    link("F", 1, 3);
-    link("F", 1, 4, false);
-    link("P", 3, 2, false);
-    link("P", 5, 2);
-    link("P", 6, 3);
-    link("P", 7, 3);  // a second man is not the husband
-    link("P", 5, 4);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    link(LinkKind::Children, 1, 3);
+    link(LinkKind::Children, 1, 4, false);
+    link(LinkKind::Marriages, 3, 2, false);
+    link(LinkKind::Marriages, 5, 2);
+    link(LinkKind::Marriages, 6, 3);
+    link(LinkKind::Marriages, 7, 3);  // a second man is not the husband
+    link(LinkKind::Marriages, 5, 4);
     deriveFamilies();
     ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
     ASSERT_TRUE(model.createAllBlobLinks(*db).ok());
@@ -125,7 +126,7 @@ TEST_F(TreeModelTest, RectanglesIconsAndTheLinkOfAChildWhoMarried)
     // After an edit: the marriage family moves, Ann marries too.
     sql(QStringLiteral("UPDATE Families SET FamRectX = %1 WHERE Code = 2").arg(StartOrigin + 900));
     family(5, StartOrigin + 300, StartOrigin + 200);
-    link("P", 4, 5);
+    link(LinkKind::Marriages, 4, 5);
     ASSERT_TRUE(model.sketchFamRect(*db, 2, style).ok());
     ASSERT_TRUE(model.sketchFamRect(*db, 5, style).ok());
     ASSERT_TRUE(model.addChildBlobLinks(*db, 1).ok());
@@ -153,7 +154,7 @@ TEST_F(TreeModelTest, WidthsAndTheSearchForTheFirstVisibleRectangle)
     family(2, 5000, 0);
     for (int c = 0; c < 10; ++c) {
         person(10 + c, "C", "X", c % 2 == 0);
-        link("F", 2, 10 + c);
+        link(LinkKind::Children, 2, 10 + c);
     }
     for (int f = 3; f < 40; ++f)
         family(f, (f * 7919) % 3000, 0);
@@ -191,14 +192,14 @@ TEST_F(TreeModelTest, DeletesKeepTheChartInStep)
     family(1, StartOrigin, StartOrigin);
     family(2, StartOrigin, StartOrigin + 200);
     family(3, StartOrigin + 400, StartOrigin + 200);
-    link("P", 1, 1);
-    link("P", 2, 1);
-    link("F", 1, 3);
-    link("F", 1, 4);
-    link("P", 3, 2);
-    link("P", 5, 2);
-    link("P", 6, 3);
-    link("P", 4, 3);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    link(LinkKind::Children, 1, 3);
+    link(LinkKind::Children, 1, 4);
+    link(LinkKind::Marriages, 3, 2);
+    link(LinkKind::Marriages, 5, 2);
+    link(LinkKind::Marriages, 6, 3);
+    link(LinkKind::Marriages, 4, 3);
     deriveFamilies();
     ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
     ASSERT_TRUE(model.createAllBlobLinks(*db).ok());
@@ -211,7 +212,7 @@ TEST_F(TreeModelTest, DeletesKeepTheChartInStep)
     };
 
     TreeChangeTracker tracker(model, *db, style);
-    ASSERT_TRUE(DeleteRecord(*db, 3, u'P', RecordRulesConfig(), &tracker).ok());
+    ASSERT_TRUE(DeleteRecord(*db, 3, RecordKind::Person, RecordRulesConfig(), &tracker).ok());
     EXPECT_TRUE(tracker.status().ok());
     EXPECT_EQ(model.firstBlobLinkWithCode(3), -1);
     ASSERT_EQ(model.famRect(1)->children.size(), 1u) << "re-sketched with Ann only";
@@ -225,7 +226,7 @@ TEST_F(TreeModelTest, DeletesKeepTheChartInStep)
     EXPECT_TRUE(covers(damage, bounds(*model.famRect(1))));
     EXPECT_TRUE(tracker.takeDamage().isEmpty()) << "taken once";
 
-    ASSERT_TRUE(DeleteRecord(*db, 3, u'F', RecordRulesConfig(), &tracker).ok());
+    ASSERT_TRUE(DeleteRecord(*db, 3, RecordKind::Family, RecordRulesConfig(), &tracker).ok());
     EXPECT_EQ(model.famRect(3), nullptr);
     EXPECT_TRUE(model.blobLinks().empty()) << "Ann's line ended in the deleted family";
     EXPECT_TRUE(covers(tracker.takeDamage(), oldF3));
@@ -239,10 +240,10 @@ TEST(TreeColours, GreyedAndShadow)
     EXPECT_EQ(GetGreyedColor(Rgb{0, 0, 0}, background, 40), (Rgb{0, 0, 0}));
     EXPECT_EQ(GetGreyedColor(Rgb{0, 0, 0}, background, 41), (Rgb{0, 0, 0})) << "clamped, never a division by zero";
     EXPECT_EQ(CalcShadowColor(background), (Rgb{125, 133, 150}));
-    const FamRectMetrics m = CalcFamRectAttrs(14, 16, 70, true, true);
+    const FamRectMetrics m = CalcFamRectAttrs(14, 16, 70, FamRectNames::Full, FamRectYear::Shown);
     EXPECT_EQ(m.lineHeight, 12);
     EXPECT_EQ(m.famRectHeight, 12 * 4 + 15);
-    EXPECT_EQ(CalcFamRectAttrs(14, 16, 70, false, false).famRectHeight, 12 * 2 + 15);
+    EXPECT_EQ(CalcFamRectAttrs(14, 16, 70, FamRectNames::Surnames, FamRectYear::Hidden).famRectHeight, 12 * 2 + 15);
 }
 
 }  // namespace

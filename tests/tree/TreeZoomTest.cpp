@@ -26,8 +26,8 @@ TEST(TreeZoom, TheLadderBothWays)
         {6, u"8", u"3.000"},   {3, u"6.000", u"1.500"}, {0.002, u"0.004", u"0.001"},
     };
     for (const auto& c : cases) {
-        const auto in = GetNextZoomPercent(true, factor(c.percent));
-        const auto out = GetNextZoomPercent(false, factor(c.percent));
+        const auto in = GetNextZoomPercent(ZoomDirection::In, factor(c.percent));
+        const auto out = GetNextZoomPercent(ZoomDirection::Out, factor(c.percent));
         EXPECT_EQ(in.has_value(), c.in != nullptr) << c.percent;
         if (c.in && in) {
             EXPECT_EQ(*in, QString::fromUtf16(c.in)) << c.percent;

@@ -85,9 +85,9 @@ void TTreeArea::setZoomPercent(const QString& percent)
     repaintAll();
 }
 
-void TTreeArea::zoom(bool in)
+void TTreeArea::zoom(ZoomDirection direction)
 {
-    if (const std::optional<QString> next = GetNextZoomPercent(in, m_view.zoomFactor))
+    if (const std::optional<QString> next = GetNextZoomPercent(direction, m_view.zoomFactor))
         setZoomPercent(*next);
 }
 
@@ -119,9 +119,9 @@ void TTreeArea::wheelEvent(QWheelEvent* event)
 {
     const int steps = event->angleDelta().y();
     if (steps > 0 && m_view.zoomFactor > 1.0f)
-        zoom(true);
+        zoom(ZoomDirection::In);
     else if (steps < 0)
-        zoom(false);
+        zoom(ZoomDirection::Out);
     event->accept();
 }
 
@@ -143,10 +143,10 @@ void TTreeArea::keyPressEvent(QKeyEvent* event)
         scrollBy(0, step);
         break;
     case Qt::Key_Plus:
-        zoom(true);
+        zoom(ZoomDirection::In);
         break;
     case Qt::Key_Minus:
-        zoom(false);
+        zoom(ZoomDirection::Out);
         break;
     default:
         QWidget::keyPressEvent(event);
@@ -269,14 +269,14 @@ void TTreeArea::render(QPainter& painter, const QRect& clip) const
     painter.restore();
 }
 
-void TTreeArea::drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool solid) const
+void TTreeArea::drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, LineStyle style) const
 {
     const std::optional<LongSegment> seg =
         clipToWindow({x1, y1, x2, y2}, m_view.originX, m_view.originY, m_view.visibleRight(), m_view.visibleBottom());
     if (!seg)
         return;
     QPen pen = painter.pen();
-    if (solid) {
+    if (style == LineStyle::Solid) {
         pen.setStyle(Qt::SolidLine);
     } else {
         // Dashes of a fixed length on screen: period 25 at 100 %, at least 7 pixels.
@@ -297,13 +297,15 @@ void TTreeArea::addLine(QList<QLine>& batch, qint64 x1, qint64 y1, qint64 x2, qi
         batch.append(QLine(m_view.longToScreen(seg->x1, seg->y1), m_view.longToScreen(seg->x2, seg->y2)));
 }
 
-void TTreeArea::drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const
+void TTreeArea::drawIcon(QPainter& painter, int x, int y, Figure figure, const QColor& body,
+                         const QColor& background) const
 {
     // Drawn once per size and colour pair, then stamped: an icon per child of
     // every visible family would otherwise cost most of the repaint.
     const int w = std::max(1, int(roundHalfAway(7 / double(m_view.zoomFactor))));
     const int h = std::max(1, int(roundHalfAway(9 / double(m_view.zoomFactor))));
-    const QString key = QStringLiteral("%1:%2:%3:%4:%5").arg(male).arg(w).arg(h).arg(body.rgb()).arg(background.rgb());
+    const QString key =
+        QStringLiteral("%1:%2:%3:%4:%5").arg(int(figure)).arg(w).arg(h).arg(body.rgb()).arg(background.rgb());
     auto it = m_icons.constFind(key);
     if (it == m_icons.constEnd()) {
         QPixmap icon(w, h);
@@ -314,7 +316,7 @@ void TTreeArea::drawIcon(QPainter& painter, int x, int y, bool male, const QColo
         p.setBrush(body);
         p.scale(w / 7.0, h / 9.0);
         p.drawEllipse(QRectF(2, 0, 3, 3));
-        if (male) {
+        if (figure == Figure::Man) {
             // A man: a square body on two legs.
             p.drawRect(QRectF(1, 3, 5, 4));
             p.drawRect(QRectF(1.5, 7, 1.5, 2));
@@ -375,17 +377,17 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
         pen.setColor(link.male ? male : female);
         painter.setPen(pen);
         if (link.childDefinite == link.spouseDefinite) {
-            drawLine(painter, link.x1, link.y1, link.x2, link.y2, false);
+            drawLine(painter, link.x1, link.y1, link.x2, link.y2, LineStyle::Dashed);
             continue;
         }
         if (link.childDefinite)
             addLine(batch, link.x1, link.y1, link.midX, link.midY);
         else
-            drawLine(painter, link.x1, link.y1, link.midX, link.midY, false);
+            drawLine(painter, link.x1, link.y1, link.midX, link.midY, LineStyle::Dashed);
         if (link.spouseDefinite)
             addLine(batch, link.midX, link.midY, link.x2, link.y2);
         else
-            drawLine(painter, link.midX, link.midY, link.x2, link.y2, false);
+            drawLine(painter, link.midX, link.midY, link.x2, link.y2, LineStyle::Dashed);
     }
     for (int sex : {0, 1}) {
         pen.setColor(sex ? male : female);
@@ -465,14 +467,15 @@ void TTreeArea::drawPass(QPainter& painter, const QRect& clip, DrawPass pass) co
                        m_style.phrases.phrase(phrase::Married) + u' ' + parts.year);
         const int iconHeight = int(roundHalfAway(9 / zoom));
         if (r.husbandCode > 0)
-            drawIcon(painter, m_view.longToScreen(r.left + r.husbandX, 0).x(), box.top() + 1, true,
+            drawIcon(painter, m_view.longToScreen(r.left + r.husbandX, 0).x(), box.top() + 1, Figure::Man,
                      shade(m_colours.male), fill);
         if (r.wifeCode > 0)
-            drawIcon(painter, m_view.longToScreen(r.left + r.wifeX, 0).x(), box.top() + 1, false,
+            drawIcon(painter, m_view.longToScreen(r.left + r.wifeX, 0).x(), box.top() + 1, Figure::Woman,
                      shade(m_colours.female), fill);
         for (const TChildRec& child : r.children)
-            drawIcon(painter, m_view.longToScreen(r.left + child.x, 0).x(), box.bottom() - iconHeight - 1, child.male,
-                     shade(child.male ? m_colours.male : m_colours.female), fill);
+            drawIcon(painter, m_view.longToScreen(r.left + child.x, 0).x(), box.bottom() - iconHeight - 1,
+                     child.male ? Figure::Man : Figure::Woman, shade(child.male ? m_colours.male : m_colours.female),
+                     fill);
     }
     flushBoxes();
 }

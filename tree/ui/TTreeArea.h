@@ -56,6 +56,11 @@ public:
     };
     void setClickMode(ClickMode mode);
     ClickMode clickMode() const { return m_clickMode; }
+    // What a selection mode's click does to the selection (Shift adds).
+    enum class SelectionChange {
+        Replace,
+        Add
+    };
 
     void selectAll();
     void clearSelection();
@@ -69,7 +74,7 @@ public:
     const TreeView& view() const { return m_view; }
     void setZoomPercent(const QString& percent);
     QString zoomText() const;
-    void zoom(bool in);
+    void zoom(ZoomDirection direction);
     // Shows the given long point at the top left (kept on the plane).
     void setOrigin(qint64 x, qint64 y);
 
@@ -94,9 +99,8 @@ signals:
     // Rectangles the mouse moved (their new places are to be stored).
     void familiesMoved(const QList<qint32>& families);
     void selectionChanged();
-    // A selection mode's click: walk from `family` (and `from` for a line),
-    // adding to the selection (keep: Shift was held).
-    void walkRequested(ClickMode mode, qint32 family, qint32 from, bool keep);
+    // A selection mode's click: walk from `family` (and `from` for a line).
+    void walkRequested(ClickMode mode, qint32 family, qint32 from, SelectionChange change);
     void contextMenuRequested(const QPoint& globalPos);
     void familySummaryRequested(qint32 family, const QPoint& globalPos);
 
@@ -112,9 +116,17 @@ protected:
 
 private:
     void drawPass(QPainter& painter, const QRect& clip, DrawPass pass) const;
-    void drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool solid) const;
+    enum class LineStyle {
+        Solid,
+        Dashed  // an uncertain link
+    };
+    void drawLine(QPainter& painter, qint64 x1, qint64 y1, qint64 x2, qint64 y2, LineStyle style) const;
     void addLine(QList<QLine>& batch, qint64 x1, qint64 y1, qint64 x2, qint64 y2) const;
-    void drawIcon(QPainter& painter, int x, int y, bool male, const QColor& body, const QColor& background) const;
+    enum class Figure {
+        Woman,
+        Man
+    };
+    void drawIcon(QPainter& painter, int x, int y, Figure figure, const QColor& body, const QColor& background) const;
     void centreText(QPainter& painter, qint64 left, qint64 right, qint64 top, const QString& text) const;
     void scrollBy(qint64 dx, qint64 dy);
     int edgeMargin() const;

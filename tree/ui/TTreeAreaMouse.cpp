@@ -122,7 +122,7 @@ void TTreeArea::leftPress(QMouseEvent* event)
         }
         setClickMode(ClickMode::Normal);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        emit walkRequested(mode, hit, m_lineFrom, shift);
+        emit walkRequested(mode, hit, m_lineFrom, shift ? SelectionChange::Add : SelectionChange::Replace);
         QGuiApplication::restoreOverrideCursor();
         return;
     }

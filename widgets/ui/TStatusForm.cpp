@@ -72,8 +72,9 @@ TStatusForm::TStatusForm(QWidget* parent)
     });
 }
 
-void TStatusForm::start(const QString& text, qint64 maximum, bool abortable)
+void TStatusForm::start(const QString& text, qint64 maximum, Abort abort)
 {
+    const bool abortable = abort == Abort::Offered;
     m_text->setText(text);
     m_maximum = std::max<qint64>(maximum, 0);
     m_position = 0;

@@ -20,7 +20,7 @@ class TStatusForm : public QDialog, public Progress {
 public:
     explicit TStatusForm(QWidget* parent = nullptr);
 
-    void start(const QString& text, qint64 maximum, bool abortable) override;
+    void start(const QString& text, qint64 maximum, Abort abort) override;
     bool aborted(qint64 position) override;
     void finish() override;
 

@@ -64,24 +64,29 @@ TEST(TQueryWithSquashForm, AnswersAndTheSwitchThatSilencesIt)
 {
     bool confirm = true;
     answerNextBox(u"NoButton", false);
-    EXPECT_FALSE(ConfirmDelete(nullptr, QStringLiteral("[P1] John Smith"), confirm, false));
+    EXPECT_FALSE(ConfirmDelete(nullptr, QStringLiteral("[P1] John Smith"), confirm, BoxSound::Silent));
     EXPECT_TRUE(confirm);
     answerNextBox(u"YesButton", true);
-    EXPECT_TRUE(ConfirmDelete(nullptr, QStringLiteral("[P1] John Smith"), confirm, false));
+    EXPECT_TRUE(ConfirmDelete(nullptr, QStringLiteral("[P1] John Smith"), confirm, BoxSound::Silent));
     EXPECT_FALSE(confirm) << "ticked: switched off";
-    EXPECT_TRUE(ConfirmDelete(nullptr, QStringLiteral("[P1] John Smith"), confirm, false)) << "no box any more";
+    EXPECT_TRUE(ConfirmDelete(nullptr, QStringLiteral("[P1] John Smith"), confirm, BoxSound::Silent))
+        << "no box any more";
 
     bool warn = true;
     answerNextBox(u"OKButton", false);
-    EXPECT_EQ(QueryWithSquash(nullptr, QStringLiteral("Careful"), true, warn, false), MessageResult::Ok);
+    EXPECT_EQ(QueryWithSquash(nullptr, QStringLiteral("Careful"), TQueryWithSquashForm::Kind::Warning, warn,
+                              BoxSound::Silent),
+              MessageResult::Ok);
     warn = false;
-    EXPECT_EQ(QueryWithSquash(nullptr, QStringLiteral("Careful"), true, warn, false), MessageResult::Ok);
+    EXPECT_EQ(QueryWithSquash(nullptr, QStringLiteral("Careful"), TQueryWithSquashForm::Kind::Warning, warn,
+                              BoxSound::Silent),
+              MessageResult::Ok);
 
     TQueryWithSquashForm form;
-    form.prepare(QStringLiteral("Delete x?"), false);
+    form.prepare(QStringLiteral("Delete x?"), TQueryWithSquashForm::Kind::Question);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Confirm"));
     EXPECT_EQ(form.findChild<QCheckBox*>()->text(), QStringLiteral("Don't ask again - always do this anyway"));
-    form.prepare(QStringLiteral("Careful"), true);
+    form.prepare(QStringLiteral("Careful"), TQueryWithSquashForm::Kind::Warning);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Warning"));
     EXPECT_EQ(form.findChild<QCheckBox*>()->text(), QStringLiteral("Don't warn me about this again"));
 }
@@ -98,8 +103,13 @@ TEST(TReUseForm, ListsFamiliesThenPeople)
     list->setCurrentRow(2);
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("HintLabel"))->text(),
               QStringLiteral("Clicking the OK button will add a new person with code P2"));
-    EXPECT_EQ(form.choice()->kind, u'P');
+    EXPECT_EQ(form.choice()->kind, RecordKind::Person);
     EXPECT_EQ(form.choice()->code, 2);
+    list->setCurrentRow(0);
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("HintLabel"))->text(),
+              QStringLiteral("Clicking the OK button will add a new family with code F3"));
+    EXPECT_EQ(form.choice()->kind, RecordKind::Family);
+    EXPECT_EQ(form.choice()->code, 3);
 }
 
 }  // namespace

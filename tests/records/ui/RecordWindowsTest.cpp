@@ -139,7 +139,7 @@ TEST(UDFForm, AddChooseAndDeleteAField)
     ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
     auto db = std::move(openDatabaseFolder(folder.path()).value());
     ScriptedPrompts prompts({MessageResult::Yes, MessageResult::Yes});
-    TUDFForm form(*db, u'P', DateConfig(), &prompts, nullptr);
+    TUDFForm form(*db, RecordKind::Person, DateConfig(), &prompts, nullptr);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("User defined Person fields"));
     EXPECT_FALSE(form.addButton()->isEnabled());
 
@@ -150,7 +150,7 @@ TEST(UDFForm, AddChooseAndDeleteAField)
     QTest::keyClicks(form.sizeBox(), QStringLiteral("40"));
     EXPECT_TRUE(form.addButton()->isEnabled());
     form.privacyBox()->setText(QStringLiteral("2"));
-    form.selectTagPath(findTagNode(u'P', {QStringLiteral("OCCU"), QStringLiteral("PLAC")}));
+    form.selectTagPath(findTagNode(RecordKind::Person, {QStringLiteral("OCCU"), QStringLiteral("PLAC")}));
     EXPECT_EQ(form.tagPath()->text(), QStringLiteral("INDI OCCU PLAC "));
     form.addField();
     EXPECT_TRUE(prompts.asked.value(0).text.startsWith(QStringLiteral("You are about to add field 'Hobby'.")));

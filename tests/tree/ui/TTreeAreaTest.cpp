@@ -26,7 +26,7 @@ TEST(TTreeArea, PaintsRectanglesIconsAndLines)
           "('F', 1, 3, 1), ('P', 3, 2, 1)"})
         ASSERT_TRUE((*db)->exec(QString::fromLatin1(sql)).ok());
     FamRectStyle style;
-    style.metrics = CalcFamRectAttrs(12, 13, 60, false, false);
+    style.metrics = CalcFamRectAttrs(12, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
     style.textWidth = [](const QString& text) {
         return int(text.size()) * 6;
     };
@@ -85,7 +85,7 @@ protected:
                                      .arg(StartOrigin + 20 + 100 * (f - 1))
                                      .arg(StartOrigin + 20))
                             .ok());
-        style.metrics = CalcFamRectAttrs(12, 13, 60, false, false);
+        style.metrics = CalcFamRectAttrs(12, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
         style.textWidth = [](const QString& text) {
             return int(text.size()) * 6;
         };

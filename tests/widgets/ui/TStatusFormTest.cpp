@@ -16,7 +16,7 @@ TEST(TStatusForm, ShowsProgressAndStopsOnAbort)
     auto* abort = status.findChild<QPushButton*>(QStringLiteral("AbortButton"));
     auto* bar = status.findChild<QProgressBar*>(QStringLiteral("StatusProgress"));
 
-    status.start(QStringLiteral("Updating date descriptions"), 5000000000LL, false);
+    status.start(QStringLiteral("Updating date descriptions"), 5000000000LL, Progress::Abort::NotOffered);
     EXPECT_EQ(status.windowTitle(), QStringLiteral("Progress..."));
     EXPECT_TRUE(abort->isHidden());
     EXPECT_FALSE(status.aborted(2500000000LL));
@@ -26,7 +26,7 @@ TEST(TStatusForm, ShowsProgressAndStopsOnAbort)
     status.finish();
     EXPECT_TRUE(status.isHidden());
 
-    status.start(QStringLiteral("Exporting"), 10, true);
+    status.start(QStringLiteral("Exporting"), 10, Progress::Abort::Offered);
     EXPECT_EQ(status.windowTitle(), QStringLiteral("Click on Abort to cancel"));
     EXPECT_FALSE(abort->isHidden());
     EXPECT_FALSE(status.aborted(3));
