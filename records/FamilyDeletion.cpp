@@ -5,12 +5,12 @@
 
 namespace tw {
 
-Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool withParents, bool withChildren,
-                      const RecordRulesConfig& config, RecordChangeObserver* observer)
+Status DeleteFamilies(db::Database& db, const QList<qint64>& families, AlsoDelete also, const RecordRulesConfig& config,
+                      RecordChangeObserver* observer)
 {
     for (qint64 family : families) {
         QList<qint64> people;
-        if (withParents) {
+        if (also.parents) {
             Result<QList<qint64>> spouses = codesOf(
                 db, QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ? ORDER BY _RecNo"),
                 {family});
@@ -18,7 +18,7 @@ Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool with
                 return spouses.error();
             people << *spouses;
         }
-        if (withChildren) {
+        if (also.children) {
             Result<QList<qint64>> children = codesOf(
                 db, QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'F' AND PersFam = ?"), {family});
             if (!children)

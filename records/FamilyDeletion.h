@@ -14,7 +14,11 @@ class RecordChangeObserver;
 // and "children" also each family's spouses and children (collected
 // before the family goes). Every family in the list is dealt with, also
 // one whose record is already missing, so a caller's loop always ends.
-Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool withParents, bool withChildren,
-                      const RecordRulesConfig& config, RecordChangeObserver* observer);
+struct AlsoDelete {
+    bool parents = false;
+    bool children = false;
+};
+Status DeleteFamilies(db::Database& db, const QList<qint64>& families, AlsoDelete also, const RecordRulesConfig& config,
+                      RecordChangeObserver* observer);
 
 }  // namespace tw

@@ -94,10 +94,11 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
     return f;
 }
 
-Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const FamilyEdit& before, bool isNew,
-                               bool autoSortChildren, const EditingOptions& options, const PendingRemoval& removal,
+Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const FamilyEdit& before, SaveOf saveOf,
+                               LinkSorting children, const EditingOptions& options, const PendingRemoval& removal,
                                SaveFailure* failure)
 {
+    const bool isNew = saveOf == SaveOf::NewRecord;
     SaveFailure ownFailure;
     SaveFailure& failed = failure ? *failure : ownFailure;
     auto fail = [&](const Error& e) -> Result<FamilySaved> {
@@ -152,7 +153,7 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
     if (options.wifeAliases && edit.mother > 0)
         if (Status s = AddWifeAliases(db, edit.mother); !s)
             return fail(s.error());
-    if (autoSortChildren) {
+    if (children == LinkSorting::ByDate) {
         QStringList order = entryTexts(edit.children);
         if (Result<QList<qint64>> sorted = SortLinks(db, LinkKind::Children, code, &order); !sorted)
             return fail(sorted.error());
@@ -251,7 +252,7 @@ Result<FamilySaved> CreateFamily(db::Database& db, qint64 code, const FamilyPres
     edit.parentOrder = presets.parentOrder;
     if (presets.child > 0)
         edit.children = {LinkEntry{true, presets.child}};
-    Result<FamilySaved> saved = SaveFamily(db, edit, *loaded, true, false, options);
+    Result<FamilySaved> saved = SaveFamily(db, edit, *loaded, SaveOf::NewRecord, LinkSorting::AsListed, options);
     if (!saved)
         return saved.error();
     if (Status s = transaction.commit(); !s)

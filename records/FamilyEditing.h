@@ -48,12 +48,12 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
 
 // Saves the form in one transaction: the record with its dates and user
 // fields, the parents' marriage links, the children's links in list order,
-// the mother's aliases, the sorting of children (autoSortChildren) and of
+// the mother's aliases, the sorting of children (by `children`) and of
 // the parents' marriages, the layer rows of everyone concerned, the derived
 // fields, and a pending removal. A family without a place on the chart gets
 // 10 × code when the chart is hidden; a placed family keeps its place.
-Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const FamilyEdit& before, bool isNew,
-                               bool autoSortChildren, const EditingOptions& options,
+Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const FamilyEdit& before, SaveOf saveOf,
+                               LinkSorting children, const EditingOptions& options,
                                const PendingRemoval& removal = {}, SaveFailure* failure = nullptr);
 
 // Appends the family with the presets and saves it at once.

@@ -84,9 +84,10 @@ Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& d
     return p;
 }
 
-Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const PersonEdit& before, bool isNew,
-                               bool autoSortMarriages, const EditingOptions& options, SaveFailure* failure)
+Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const PersonEdit& before, SaveOf saveOf,
+                               LinkSorting marriages, const EditingOptions& options, SaveFailure* failure)
 {
+    const bool isNew = saveOf == SaveOf::NewRecord;
     SaveFailure ownFailure;
     SaveFailure& failed = failure ? *failure : ownFailure;
     auto fail = [&](const Error& e) -> Result<PersonSaved> {
@@ -155,7 +156,7 @@ Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const P
     if (options.wifeAliases && !edit.male)
         if (Status s = AddWifeAliases(db, code); !s)
             return fail(s.error());
-    if (autoSortMarriages) {
+    if (marriages == LinkSorting::ByDate) {
         QStringList order = entryTexts(edit.marriages);
         if (Result<QList<qint64>> sorted = SortLinks(db, LinkKind::Marriages, code, &order); !sorted)
             return fail(sorted.error());
@@ -252,7 +253,7 @@ Result<PersonSaved> CreatePerson(db::Database& db, qint64 code, const PersonPres
         edit.marriages = {LinkEntry{true, presets.marriage}};
     PersonEdit before = *loaded;
     before.childOf = 0;
-    Result<PersonSaved> saved = SavePerson(db, edit, before, true, false, options);
+    Result<PersonSaved> saved = SavePerson(db, edit, before, SaveOf::NewRecord, LinkSorting::AsListed, options);
     if (!saved)
         return saved.error();
     if (Status s = transaction.commit(); !s)

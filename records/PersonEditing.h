@@ -50,12 +50,12 @@ Result<PersonEdit> LoadPerson(db::Database& db, qint64 code, const DateConfig& d
 // user-defined fields (a value that cannot be stored stops the save, names
 // the field in `failure` and leaves the database as it was), the derived
 // fields and change stamp, the child link and the marriage links in list
-// order, the wife's aliases, the sorting of marriages (autoSortMarriages)
+// order, the wife's aliases, the sorting of marriages (by `marriages`)
 // and of the family's children, the families' derived fields and the
-// person's layer rows. `before` is the person as the edit began; `isNew`
+// person's layer rows. `before` is the person as the edit began; `SaveOf::NewRecord`
 // for the save that creates the person.
-Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const PersonEdit& before, bool isNew,
-                               bool autoSortMarriages, const EditingOptions& options, SaveFailure* failure = nullptr);
+Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const PersonEdit& before, SaveOf saveOf,
+                               LinkSorting marriages, const EditingOptions& options, SaveFailure* failure = nullptr);
 
 // Appends the person with the presets and saves it at once.
 Result<PersonSaved> CreatePerson(db::Database& db, qint64 code, const PersonPresets& presets,

@@ -67,6 +67,18 @@ struct SaveFailure {
     QString field;  // the field (a date group by its name), as the schema names it; "" for none
 };
 
+// Whether a save finishes a record just created (so its links are all new)
+// or changes one that was there.
+enum class SaveOf {
+    ExistingRecord,
+    NewRecord
+};
+// Whether a save sorts the list it changed (marriages, children) by date.
+enum class LinkSorting {
+    AsListed,
+    ByDate
+};
+
 // The part of a save that the person and family windows share: find the
 // record, fill its own fields, store the user fields and the dates, stamp
 // the change, derive what follows from the fields, post. A value that

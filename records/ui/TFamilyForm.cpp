@@ -264,7 +264,8 @@ bool TFamilyForm::save()
 {
     SaveFailure failure;
     Result<FamilySaved> saved =
-        SaveFamily(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(), options(), m_removal, &failure);
+        SaveFamily(*m_context.db, current(), m_stored, SaveOf::ExistingRecord,
+                   m_autoSort->isChecked() ? LinkSorting::ByDate : LinkSorting::AsListed, options(), m_removal, &failure);
     if (!saved) {
         QWidget* box = failure.field == FamiliesField::MarriageDate  ? m_marriageDate
                        : failure.field == FamiliesField::DivorceDate ? m_divorceDate
@@ -294,7 +295,7 @@ void TFamilyForm::deleteRecord()
     ask.prepare(QStringLiteral("You are about to delete this family"));
     if (ask.exec() != QDialog::Accepted)
         return;
-    finishDeletion(DeleteFamilies(*m_context.db, {code()}, ask.withParents(), ask.withChildren(), options().rules,
+    finishDeletion(DeleteFamilies(*m_context.db, {code()}, {ask.withParents(), ask.withChildren()}, options().rules,
                                   chartObserver()));
 }
 

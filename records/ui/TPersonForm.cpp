@@ -344,7 +344,8 @@ bool TPersonForm::save()
 {
     SaveFailure failure;
     Result<PersonSaved> saved =
-        SavePerson(*m_context.db, current(), m_stored, false, m_autoSort->isChecked(), options(), &failure);
+        SavePerson(*m_context.db, current(), m_stored, SaveOf::ExistingRecord,
+                   m_autoSort->isChecked() ? LinkSorting::ByDate : LinkSorting::AsListed, options(), &failure);
     if (!saved) {
         QWidget* box = nullptr;
         for (PersonEvent e : AllPersonEvents)

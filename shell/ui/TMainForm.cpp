@@ -465,7 +465,7 @@ void TMainForm::deleteFamilies()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Every chosen family is dealt with, found or not, so this always ends.
     const Status s =
-        DeleteFamilies(*db, families, ask.withParents(), ask.withChildren(), editingOptions().rules, chartObserver());
+        DeleteFamilies(*db, families, {ask.withParents(), ask.withChildren()}, editingOptions().rules, chartObserver());
     QGuiApplication::restoreOverrideCursor();
     if (!s)
         m_prompts->tell(s.message(), MessageKind::Error);

@@ -34,7 +34,7 @@ protected:
     }
     PersonEdit save(const PersonEdit& edit, const PersonEdit& before, bool autoSort = false)
     {
-        auto saved = SavePerson(*db, edit, before, false, autoSort, options);
+        auto saved = SavePerson(*db, edit, before, SaveOf::ExistingRecord, autoSort ? LinkSorting::ByDate : LinkSorting::AsListed, options);
         EXPECT_TRUE(saved.ok()) << (saved ? "" : saved.error().message.toStdString());
         return saved ? saved->person : PersonEdit();
     }
@@ -69,7 +69,7 @@ TEST_F(RecordEditingTest, NewPersonWithDatesPlacesAndParents)
     tom.places[PersonEvent::Birth] = u"York"_s;
     tom.places[PersonEvent::Burial] = u"Leeds"_s;
     tom.dead = deceasedByEvents(tom, options);
-    auto saved = SavePerson(*db, tom, created, false, false, options);
+    auto saved = SavePerson(*db, tom, created, SaveOf::ExistingRecord, LinkSorting::AsListed, options);
     ASSERT_TRUE(saved.ok());
     EXPECT_TRUE(saved->person.dead) << "a burial place makes him deceased";
     EXPECT_EQ(saved->person.dates[PersonEvent::Birth], u"3 Apr 1850"_s);
@@ -95,7 +95,7 @@ TEST_F(RecordEditingTest, AnInvalidDateLeavesTheDatabaseAsItWas)
     edit.marriages = {LinkEntry{true, 5}};
     edit.dates[PersonEvent::Death] = u"31 Foo 1900"_s;
     SaveFailure failure;
-    auto saved = SavePerson(*db, edit, before, false, false, options, &failure);
+    auto saved = SavePerson(*db, edit, before, SaveOf::ExistingRecord, LinkSorting::AsListed, options, &failure);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(failure.field, u"Death date"_s);
     EXPECT_FALSE(failure.error.message.isEmpty());
@@ -131,7 +131,7 @@ TEST_F(RecordEditingTest, ChildrenSortedAndARemarriedWomanGetsBothAliases)
         save(child, *LoadPerson(*db, 10 + c, options.rules.dates));
         family.children << LinkEntry{c != 1, 10 + c};
     }
-    auto saved = SaveFamily(*db, family, before, false, true, options);
+    auto saved = SaveFamily(*db, family, before, SaveOf::ExistingRecord, LinkSorting::ByDate, options);
     ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
     EXPECT_EQ(saved->family.children, (QList<LinkEntry>{{false, 11}, {true, 12}, {true, 10}}));
     EXPECT_EQ(saved->chart.familiesToSketch.value(0), 1);
@@ -145,7 +145,7 @@ TEST_F(RecordEditingTest, HiddenChartPlacesOnlyUnplacedFamilies)
     ASSERT_TRUE(db->exec(u"UPDATE Families SET FamRectX = 5000, FamRectY = 7000 WHERE Code = 12"_s).ok());
     FamilyEdit f = *LoadFamily(*db, 12, options.rules.dates);
     f.marriagePlace = u"Hull"_s;
-    ASSERT_TRUE(SaveFamily(*db, f, f, false, false, options).ok());
+    ASSERT_TRUE(SaveFamily(*db, f, f, SaveOf::ExistingRecord, LinkSorting::AsListed, options).ok());
     EXPECT_EQ(value(u"SELECT FamRectX || ',' || FamRectY FROM Families WHERE Code = 12"_s), u"5000,7000"_s)
         << "the user's place is kept";
     ASSERT_TRUE(CreateFamily(*db, 300000000, {}, options).ok()) << "10 x code beyond 32 bits";
@@ -198,7 +198,7 @@ TEST_F(RecordEditingTest, DeletingFamiliesWithTheirChildren)
         person(10 * f, child);
     }
     person(99);  // unrelated
-    ASSERT_TRUE(DeleteFamilies(*db, {1, 77, 2, 3}, false, true, options.rules, nullptr).ok());
+    ASSERT_TRUE(DeleteFamilies(*db, {1, 77, 2, 3}, {.children = true}, options.rules, nullptr).ok());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT group_concat(Code) FROM People"_s), u"99"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Links"_s), u"0"_s);
