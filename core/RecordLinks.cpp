@@ -138,7 +138,7 @@ Status AddWifeAliases(db::Database& db, qint64 person)
     if (Status s = families.open(); !s)
         return s;
     for (qint64 family : marriages) {
-        const ParentLink husband = FindParent(db, family, true);
+        const ParentLink husband = FindParent(db, family, ParentRole::Father);
         if (husband.code == 0)
             continue;
         Result<db::DbValue> surnameValue =

@@ -185,10 +185,10 @@ void SetSearchDate(db::Cursor& person, const ReportPhrases& phrases)
     }
 }
 
-void StampChange(db::Cursor& record, const TGenDate& date, bool changed, const DateConfig& dates)
+void StampChange(db::Cursor& record, const TGenDate& date, ChangedFlag changed, const DateConfig& dates)
 {
     writeDateGroup(date, RecordField::ChangeDate.toString(), record, dates);
-    record.field(RecordField::Changed).setBool(changed);
+    record.field(RecordField::Changed).setBool(changed == ChangedFlag::Set);
 }
 
 QString yearText(const TGenDate& date, const CalendarSwitch& calendar)
@@ -246,12 +246,12 @@ QString MarriageText(db::Cursor& family, EmptyMarriage empty, DatePart datePart,
     return empty == EmptyMarriage::Label ? label : QString();
 }
 
-ParentLink FindParent(db::Database& db, qint64 family, bool male)
+ParentLink FindParent(db::Database& db, qint64 family, ParentRole role)
 {
     db::Query q(db, QStringLiteral("SELECT l.PersFam, l.Definite FROM Links l JOIN People p ON p.Code = l.PersFam "
                                    "WHERE l.RecType = 'P' AND l.ChildMarr = ?1 AND coalesce(p.Male, 0) = ?2 "
                                    "ORDER BY l._RecNo LIMIT 1"));
-    q.bind(0, family).bind(1, male ? 1 : 0);
+    q.bind(0, family).bind(1, role == ParentRole::Father ? 1 : 0);
     if (!q.next())
         return {};
     return {q.integer(0), q.integer(1) != 0};

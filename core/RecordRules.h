@@ -73,8 +73,14 @@ void SetPersonDerived(db::Cursor& person, const RecordRulesConfig& config);
 Status SetFamilyDerived(db::Database& db, db::Cursor& family, const RecordRulesConfig& config);
 // The search date group and place from birth, else christening.
 void SetSearchDate(db::Cursor& person, const ReportPhrases& phrases);
+// The Changed flag of a record: set by every edit, cleared where a record
+// is made by the program (generated, converted).
+enum class ChangedFlag {
+    Cleared,
+    Set
+};
 // The change date group and the Changed flag.
-void StampChange(db::Cursor& record, const TGenDate& date, bool changed, const DateConfig& dates);
+void StampChange(db::Cursor& record, const TGenDate& date, ChangedFlag changed, const DateConfig& dates);
 
 // "b. 12 Mar 1850, London": the event (or the alternative one) of a record.
 QString EventText(db::Cursor& record, const QString& event, const QString& alternativeEvent, LivingDates living,
@@ -96,7 +102,11 @@ struct ParentLink {
     qint64 code = 0;
     bool definite = false;
 };
-ParentLink FindParent(db::Database& db, qint64 family, bool male);
+enum class ParentRole {
+    Father,
+    Mother
+};
+ParentLink FindParent(db::Database& db, qint64 family, ParentRole role);
 // The family the person is a child of (the first such), 0 when none.
 qint64 ChildOfFamily(db::Database& db, qint64 person);
 

@@ -214,7 +214,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         }
         SetSearchDate(persons, config.phrases);
         SetPersonDerived(persons, config);
-        StampChange(persons, stamp, false, config.dates);
+        StampChange(persons, stamp, ChangedFlag::Cleared, config.dates);
         if (Status s = persons.post(); !s)
             return s.error();
         if (r.chance(5)) {
@@ -273,7 +273,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         parentFamily.push_back(parent);
         if (Status s = SetFamilyDerived(db, families, config); !s)
             return s.error();
-        StampChange(families, stamp, false, config.dates);
+        StampChange(families, stamp, ChangedFlag::Cleared, config.dates);
         if (Status s = families.post(); !s)
             return s.error();
         ++tree.families;

@@ -47,14 +47,14 @@ Status saveParent(db::Database& db, qint64 family, bool male, qint64 parent, boo
 
 }  // namespace
 
-QString wrongParentMessage(db::Database& db, qint64 person, bool asFather)
+QString wrongParentMessage(db::Database& db, qint64 person, ParentRole role)
 {
     Result<db::DbValue> male = db::Query::scalar(db, QStringLiteral("SELECT Male FROM People WHERE Code = ?"), {person});
     if (!male || male->isNull())
         return {};
-    if (asFather && !male->toBool())
+    if (role == ParentRole::Father && !male->toBool())
         return QStringLiteral("You cannot make a female the father of a family.");
-    if (!asFather && male->toBool())
+    if (role == ParentRole::Mother && male->toBool())
         return QStringLiteral("You cannot make a male the mother of a family.");
     return {};
 }
@@ -78,8 +78,8 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
     f.layer = families.field(FamiliesField::Layer).asInt();
     f.changed = families.field(FamiliesField::Changed).asBool();
     f.changeDate = families.field(dateTextField(FamiliesField::ChangeDate)).asString();
-    const ParentLink father = FindParent(db, code, true);
-    const ParentLink mother = FindParent(db, code, false);
+    const ParentLink father = FindParent(db, code, ParentRole::Father);
+    const ParentLink mother = FindParent(db, code, ParentRole::Mother);
     f.father = father.code;
     f.fatherDefinite = father.code <= 0 || father.definite;
     f.mother = mother.code;

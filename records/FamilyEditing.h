@@ -62,6 +62,6 @@ Result<FamilySaved> CreateFamily(db::Database& db, qint64 code, const FamilyPres
 
 // The person must be a man to be a father and a woman to be a mother:
 // the message when not, else empty.
-QString wrongParentMessage(db::Database& db, qint64 person, bool asFather);
+QString wrongParentMessage(db::Database& db, qint64 person, ParentRole role);
 
 }  // namespace tw

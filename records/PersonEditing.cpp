@@ -26,7 +26,7 @@ Result<qint64> lastChildOrder(db::Database& db, qint64 family)
 // The family a marriage partner of the person in the family is a child of.
 qint64 spouseParentsFamily(db::Database& db, qint64 family, bool personIsMale)
 {
-    const ParentLink spouse = FindParent(db, family, !personIsMale);
+    const ParentLink spouse = FindParent(db, family, personIsMale ? ParentRole::Mother : ParentRole::Father);
     return spouse.code > 0 ? ChildOfFamily(db, spouse.code) : 0;
 }
 

@@ -86,7 +86,7 @@ Status saveRecordFields(db::Database& db, const RecordFieldsSave& save, const Ed
     for (const auto& [group, text] : save.dates)
         if (Status s = StoreDateField(text, group, record, dates); !s)
             return fail(s.error(), group.toString());
-    StampChange(record, options.today, true, dates);
+    StampChange(record, options.today, ChangedFlag::Set, dates);
     if (save.derive)
         if (Status s = save.derive(record); !s)
             return fail(s.error());

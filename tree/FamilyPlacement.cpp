@@ -53,9 +53,9 @@ std::optional<TreeView::LongPoint> besideParent(db::Database& db, const TreeMode
 TreeView::LongPoint NewFamilyPosition(db::Database& db, const TreeModel& model, qint64 family, const TreeView& view,
                                       int grid)
 {
-    std::optional<TreeView::LongPoint> at = besideParent(db, model, family, FindParent(db, family, true).code, grid);
+    std::optional<TreeView::LongPoint> at = besideParent(db, model, family, FindParent(db, family, ParentRole::Father).code, grid);
     if (!at)
-        at = besideParent(db, model, family, FindParent(db, family, false).code, grid);
+        at = besideParent(db, model, family, FindParent(db, family, ParentRole::Mother).code, grid);
     if (!at) {
         const QList<qint64> children = linked(db,
                                               QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'F' AND "

@@ -334,7 +334,7 @@ void TFamilyForm::identifyPerson(Member member, qint64 person)
         const int row = m_children->currentRow();
         m_childEntries.insert(row >= 0 ? row : m_childEntries.size(), LinkEntry{true, person});
     } else {
-        const QString wrong = wrongParentMessage(*m_context.db, person, member == Member::Father);
+        const QString wrong = wrongParentMessage(*m_context.db, person, member == Member::Father ? ParentRole::Father : ParentRole::Mother);
         if (!wrong.isEmpty()) {
             if (m_context.prompts)
                 m_context.prompts->tell(wrong, MessageKind::Warning);

@@ -116,9 +116,9 @@ TEST_F(RecordRulesTest, FamilyTextsWithMissingAndNamelessParents)
               (std::pair{QStringLiteral("[F8] - [P12]   = [P13] Ann Bell"), QStringLiteral("P12##==Ann##Bell!!1870")}));
     EXPECT_EQ((*families)[u"Fathers name"].asString(), QString());
     EXPECT_EQ((*families)[u"Mothers name"].asString(), QStringLiteral("Bell, Ann"));
-    EXPECT_EQ(FindParent(*db, 8, true).code, 12);
-    EXPECT_EQ(FindParent(*db, 8, false).code, 13);
-    EXPECT_EQ(FindParent(*db, 99, true).code, 0);
+    EXPECT_EQ(FindParent(*db, 8, ParentRole::Father).code, 12);
+    EXPECT_EQ(FindParent(*db, 8, ParentRole::Mother).code, 13);
+    EXPECT_EQ(FindParent(*db, 99, ParentRole::Father).code, 0);
 
     config.datesInFamilyDescription = true;
     config.phrases.setPhrase(phrase::Married, QStringLiteral("oo"));

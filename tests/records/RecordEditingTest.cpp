@@ -158,9 +158,9 @@ TEST_F(RecordEditingTest, ParentsMustHaveTheRightSexAndAliasesNeedAName)
     woman.male = false;
     person(1, woman);
     person(2);
-    EXPECT_EQ(wrongParentMessage(*db, 1, true), u"You cannot make a female the father of a family."_s);
-    EXPECT_EQ(wrongParentMessage(*db, 2, false), u"You cannot make a male the mother of a family."_s);
-    EXPECT_TRUE(wrongParentMessage(*db, 2, true).isEmpty());
+    EXPECT_EQ(wrongParentMessage(*db, 1, ParentRole::Father), u"You cannot make a female the father of a family."_s);
+    EXPECT_EQ(wrongParentMessage(*db, 2, ParentRole::Mother), u"You cannot make a male the mother of a family."_s);
+    EXPECT_TRUE(wrongParentMessage(*db, 2, ParentRole::Father).isEmpty());
 
     SaveFailure failure;
     EXPECT_FALSE(SaveAlias(*db, 1, AliasRow{}, options.rules.dates, &failure).ok());
