@@ -2,11 +2,12 @@
 
 #include "records/RecordEditing.h"
 #include "core/RecordLinks.h"
+#include "settings/DatabaseSettings.h"
 
 namespace tw {
 
 Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool withParents, bool withChildren,
-                      const RecordRulesConfig& config, RecordChangeObserver* observer)
+                      const RecordRulesConfig& config, RecordChangeObserver* observer, DatabaseSettings* settings)
 {
     for (qint64 family : families) {
         QList<qint64> people;
@@ -27,6 +28,9 @@ Status DeleteFamilies(db::Database& db, const QList<qint64>& families, bool with
         }
         if (Status s = DeleteRecord(db, family, u'F', config, observer); !s)
             return s;
+        bool isSet = false;
+        if (settings && settings->text(SettingKey::StartFamily).toLongLong(&isSet) == family && isSet)
+            settings->setText(SettingKey::StartFamily, QString());
         for (qint64 person : people)
             if (Status s = DeleteRecord(db, person, u'P', config, observer); !s)
                 return s;

@@ -294,7 +294,7 @@ void TFamilyForm::deleteRecord()
     if (ask.exec() != QDialog::Accepted)
         return;
     finishDeletion(DeleteFamilies(*m_context.db, {code()}, ask.withParents(), ask.withChildren(), options().rules,
-                                  chartObserver()));
+                                  chartObserver(), m_context.databaseSettings));
 }
 
 qint64 TFamilyForm::memberCode(Member member) const
