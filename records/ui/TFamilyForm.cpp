@@ -52,7 +52,7 @@ TFamilyForm::TFamilyForm(const DataFormContext& context, qint64 code, const Fami
             return;
         }
         display(created->family);
-        m_creation = created->chart;
+        recordCreated(created->chart);
         return;
     }
     display(*family);
