@@ -63,13 +63,22 @@ const char16_t* const Months[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun"
 const char16_t* const Phrases[] = {u"'Easter", u"'in infancy", u"'before the war", u"'Michaelmas"};
 
 // A date text around a year, of the kinds genealogists really hold.
-QString dateAround(Random& r, int year)
+QString dateAround(Random& r, int year, const CalendarSwitch& calendar)
 {
     const int kind = r.below(100);
-    const QString month = QString::fromUtf16(r.pick(Months));
+    const int monthIndex = r.below(int(std::size(Months)));
+    const QString month = QString::fromUtf16(Months[monthIndex]);
     const QString y = QString::number(year);
-    if (kind < 60)
-        return QString::number(r.between(1, 28)) + u' ' + month + u' ' + y;
+    if (kind < 60) {
+        // Days dropped by the calendar change never happened: the next day
+        // that did is taken, without drawing again, so every other date
+        // stays as the seed made it.
+        int day = r.between(1, 28);
+        for (int tries = 0; tries < 28; ++tries, day = day % 28 + 1)
+            if (dayNumberOf({day, monthIndex + 1, year, false}, calendar))
+                return QString::number(day) + u' ' + month + u' ' + y;
+        return month + u' ' + y;
+    }
     if (kind < 75)
         return month + u' ' + y;
     if (kind < 85)
@@ -187,7 +196,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         const bool undated = r.chance(3);
         if (!undated) {
             const bool christened = r.chance(20);
-            const QString when = dateAround(r, birthYear);
+            const QString when = dateAround(r, birthYear, config.dates.rules.calendar);
             if (Status s =
                     StoreDateField(when, christened ? QStringLiteral("Christening date") : QStringLiteral("Birth date"),
                                    persons, config.dates);
@@ -198,8 +207,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         }
         const int deathYear = birthYear + r.between(0, 95);
         if (deathYear < 1950 && !undated && r.chance(85)) {
-            if (Status s =
-                    StoreDateField(dateAround(r, deathYear), QStringLiteral("Death date"), persons, config.dates);
+            if (Status s = StoreDateField(dateAround(r, deathYear, config.dates.rules.calendar),
+                                          QStringLiteral("Death date"), persons, config.dates);
                 !s)
                 return s.error();
             persons.field(u"Death place").setString(QString::fromUtf16(r.pick(Places)));
@@ -260,7 +269,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             return s.error();
         families.field(u"Code").setInt(code);
         if (!r.chance(10)) {
-            if (Status s = StoreDateField(dateAround(r, year), QStringLiteral("Marriage date"), families, config.dates);
+            if (Status s = StoreDateField(dateAround(r, year, config.dates.rules.calendar),
+                                          QStringLiteral("Marriage date"), families, config.dates);
                 !s)
                 return s.error();
             families.field(u"Marriage place").setString(QString::fromUtf16(r.pick(Places)));
