@@ -62,7 +62,7 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (p.positional.size() != 1)
         return usage(err, QStringLiteral("info needs one database folder"));
     const QString folder = QDir(p.positional.first()).absolutePath();
-    auto db = openDatabaseFolder(folder, db::Database::Access::ReadOnly);
+    auto db = openForCommand(folder, db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
     Result<QList<TableCheck>> checks = checkDatabaseTables(**db, false);
@@ -105,8 +105,8 @@ int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (p.positional.size() != 1)
         return usage(err, QStringLiteral("check needs one database folder"));
     const bool repair = p.flags.contains(QStringLiteral("--repair"));
-    auto db = openDatabaseFolder(QDir(p.positional.first()).absolutePath(),
-                                 repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
+    auto db = openForCommand(QDir(p.positional.first()).absolutePath(),
+                             repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
     Result<QList<TableCheck>> checks = checkDatabaseTables(**db, repair);
@@ -157,7 +157,7 @@ int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(err, QStringLiteral("unable to create the folder %1").arg(QDir::toNativeSeparators(folder)));
     if (const Status s = createDatabaseTables(folder); !s)
         return fail(err, s.message());
-    auto db = openDatabaseFolder(folder);
+    auto db = openForCommand(folder, db::Database::Access::ReadWrite);
     if (!db)
         return fail(err, db.message());
     QElapsedTimer clock;
