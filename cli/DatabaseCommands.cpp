@@ -144,6 +144,8 @@ int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const qint64 people = p.flags.value(QStringLiteral("--people")).toLongLong(&ok);
     if (p.positional.size() != 1 || !ok || people < 1)
         return usage(err, QStringLiteral("generate needs a new database folder and --people N"));
+    if (people > MaxGeneratedPeople)
+        return usage(err, QStringLiteral("--people takes at most %1 people").arg(MaxGeneratedPeople));
     quint64 seed = 1;
     if (p.flags.contains(QStringLiteral("--seed"))) {
         seed = p.flags.value(QStringLiteral("--seed")).toULongLong(&ok);

@@ -140,6 +140,9 @@ struct PendingFamily {
 Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed, const RecordRulesConfig& config,
                                    Progress* progress)
 {
+    if (people > MaxGeneratedPeople)
+        return makeError(ErrorCode::WrongState,
+                         QStringLiteral("At most %1 people can be generated.").arg(MaxGeneratedPeople));
     Random r(seed);
     GeneratedTree tree;
     db::Transaction transaction(db);

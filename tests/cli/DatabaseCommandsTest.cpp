@@ -97,4 +97,20 @@ TEST(CliDatabase, ALaterVersionIsRefusedAndLeftUntouched)
     EXPECT_TRUE(file.readAll() == before) << "the database file is unchanged";
 }
 
+// A count no disk can hold is wrong usage, refused before the folder is
+// made: the generator would otherwise run until the disk is full.
+TEST(CliDatabase, GenerateRefusesMoreThanTenMillionPeople)
+{
+    TempFolder root;
+    const QString folder = root.filePath(QStringLiteral("Huge"));
+    for (const char* people : {"10000000000", "10000001"}) {
+        const CliRun r =
+            runCli({QStringLiteral("generate"), folder, QStringLiteral("--people"), QString::fromLatin1(people)});
+        EXPECT_EQ(r.code, 2) << people;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarwell: --people takes at most 10000000 people\n")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+}
+
 }  // namespace

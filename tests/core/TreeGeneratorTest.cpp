@@ -96,4 +96,16 @@ TEST(TreeGenerator, EverySeedMakesOnlyValidDates)
     }
 }
 
+// Past the bound nothing is written, not even the generator's documents.
+TEST(TreeGenerator, RefusesMoreThanTheBoundBeforeWriting)
+{
+    TempFolder folder;
+    ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+    auto db = openDatabaseFolder(folder.path());
+    const Result<GeneratedTree> tree = generateTree(**db, MaxGeneratedPeople + 1, 1, RecordRulesConfig());
+    ASSERT_FALSE(tree.ok());
+    EXPECT_EQ(tree.message(), QStringLiteral("At most 10000000 people can be generated."));
+    EXPECT_EQ(db::Query::scalar(**db, QStringLiteral("SELECT count(*) FROM Documents"))->toInt(), 0);
+}
+
 }  // namespace
