@@ -26,6 +26,7 @@ enum class ErrorCode {
     NoCurrentRecord,
     WrongState,  // e.g. post() without edit() or append()
     Aborted,     // the user stopped a long operation
+    LaterVersion,  // tables made by a later version, and no one to agree to open them
     Io,          // a file operation on the database folder failed
 };
 

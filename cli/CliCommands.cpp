@@ -1,5 +1,8 @@
 #include "cli/CliCommands.h"
 
+#include "core/UserPrompts.h"
+#include "database/DatabaseOpening.h"
+
 namespace tw::cli {
 
 namespace {
@@ -52,6 +55,20 @@ int usage(QTextStream& err, const QString& message)
 {
     err << "tarwell: " << message << "\nTry 'tarwell --help'." << Qt::endl;
     return Usage;
+}
+
+Result<std::unique_ptr<db::Database>> openForCommand(const QString& folder, db::Database::Access access)
+{
+    // Refused questions are never put, so nobody needs to answer.
+    class NoOne : public UserPrompts {
+    public:
+        MessageResult ask(const Message&) override { return MessageResult::None; }
+    } noOne;
+    ConversionRequest request;
+    request.folder = folder;
+    request.access = access;
+    request.questions = OpenQuestions::Refuse;
+    return openDatabase(request, noOne, nullptr);
 }
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err)

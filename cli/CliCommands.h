@@ -1,7 +1,12 @@
 #pragma once
 
+#include "base/Result.h"
+#include "core/db/Database.h"
+
 #include <QStringList>
 #include <QTextStream>
+
+#include <memory>
 
 namespace tw::cli {
 
@@ -27,5 +32,10 @@ int phoneticCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 // Prints "tarwell: message" on one line and returns Failure.
 int fail(QTextStream& err, const QString& message);
 int usage(QTextStream& err, const QString& message);
+
+// Opens a database folder as the program does (openDatabase), with no one
+// to ask: a database of a later version, or one whose structure must be
+// updated first, is refused with the program's own message.
+Result<std::unique_ptr<db::Database>> openForCommand(const QString& folder, db::Database::Access access);
 
 }  // namespace tw::cli

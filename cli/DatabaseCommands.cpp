@@ -62,7 +62,7 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (p.positional.size() != 1)
         return usage(err, QStringLiteral("info needs one database folder"));
     const QString folder = QDir(p.positional.first()).absolutePath();
-    auto db = openDatabaseFolder(folder, db::Database::Access::ReadOnly);
+    auto db = openForCommand(folder, db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
     Result<QList<TableCheck>> checks = checkDatabaseTables(**db, TableRepair::CheckOnly);
@@ -105,8 +105,8 @@ int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (p.positional.size() != 1)
         return usage(err, QStringLiteral("check needs one database folder"));
     const bool repair = p.flags.contains(QStringLiteral("--repair"));
-    auto db = openDatabaseFolder(QDir(p.positional.first()).absolutePath(),
-                                 repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
+    auto db = openForCommand(QDir(p.positional.first()).absolutePath(),
+                             repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
     Result<QList<TableCheck>> checks =
@@ -145,6 +145,8 @@ int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const qint64 people = p.flags.value(QStringLiteral("--people")).toLongLong(&ok);
     if (p.positional.size() != 1 || !ok || people < 1)
         return usage(err, QStringLiteral("generate needs a new database folder and --people N"));
+    if (people > MaxGeneratedPeople)
+        return usage(err, QStringLiteral("--people takes at most %1 people").arg(MaxGeneratedPeople));
     quint64 seed = 1;
     if (p.flags.contains(QStringLiteral("--seed"))) {
         seed = p.flags.value(QStringLiteral("--seed")).toULongLong(&ok);
@@ -158,7 +160,7 @@ int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(err, QStringLiteral("unable to create the folder %1").arg(QDir::toNativeSeparators(folder)));
     if (const Status s = createDatabaseTables(folder); !s)
         return fail(err, s.message());
-    auto db = openDatabaseFolder(folder);
+    auto db = openForCommand(folder, db::Database::Access::ReadWrite);
     if (!db)
         return fail(err, db.message());
     QElapsedTimer clock;

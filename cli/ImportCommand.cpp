@@ -1,6 +1,5 @@
 #include "cli/Arguments.h"
 #include "cli/CliCommands.h"
-#include "core/DatabaseFolder.h"
 #include "settings/DatabaseSettings.h"
 #include "gedcom/GedcomImport.h"
 #include "cli/TerminalProgress.h"
@@ -35,7 +34,7 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     Result<const GedcomGrammar*> grammar = programGrammar();
     if (!grammar)
         return fail(err, grammar.message());
-    auto db = openDatabaseFolder(folder);
+    auto db = openForCommand(folder, db::Database::Access::ReadWrite);
     if (!db)
         return fail(err, db.message());
     Result<DatabaseSettings> settings = DatabaseSettings::load(folder);

@@ -64,13 +64,22 @@ const char16_t* const Months[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun"
 const char16_t* const Phrases[] = {u"'Easter", u"'in infancy", u"'before the war", u"'Michaelmas"};
 
 // A date text around a year, of the kinds genealogists really hold.
-QString dateAround(Random& r, int year)
+QString dateAround(Random& r, int year, const CalendarSwitch& calendar)
 {
     const int kind = r.below(100);
-    const QString month = QString::fromUtf16(r.pick(Months));
+    const int monthIndex = r.below(int(std::size(Months)));
+    const QString month = QString::fromUtf16(Months[monthIndex]);
     const QString y = QString::number(year);
-    if (kind < 60)
-        return QString::number(r.between(1, 28)) + u' ' + month + u' ' + y;
+    if (kind < 60) {
+        // Days dropped by the calendar change never happened: the next day
+        // that did is taken, without drawing again, so every other date
+        // stays as the seed made it.
+        int day = r.between(1, 28);
+        for (int tries = 0; tries < 28; ++tries, day = day % 28 + 1)
+            if (dayNumberOf({day, monthIndex + 1, year, false}, calendar))
+                return QString::number(day) + u' ' + month + u' ' + y;
+        return month + u' ' + y;
+    }
     if (kind < 75)
         return month + u' ' + y;
     if (kind < 85)
@@ -132,6 +141,9 @@ struct PendingFamily {
 Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed, const RecordRulesConfig& config,
                                    Progress* progress)
 {
+    if (people > MaxGeneratedPeople)
+        return makeError(ErrorCode::WrongState,
+                         QStringLiteral("At most %1 people can be generated.").arg(MaxGeneratedPeople));
     Random r(seed);
     GeneratedTree tree;
     db::Transaction transaction(db);
@@ -194,7 +206,7 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         const bool undated = r.chance(3);
         if (!undated) {
             const bool christened = r.chance(20);
-            const QString when = dateAround(r, birthYear);
+            const QString when = dateAround(r, birthYear, config.dates.rules.calendar);
             if (Status s =
                     StoreDateField(when, christened ? PeopleField::ChristeningDate.toString() : PeopleField::BirthDate.toString(),
                                    persons, config.dates);
@@ -205,8 +217,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         }
         const int deathYear = birthYear + r.between(0, 95);
         if (deathYear < 1950 && !undated && r.chance(85)) {
-            if (Status s =
-                    StoreDateField(dateAround(r, deathYear), PeopleField::DeathDate.toString(), persons, config.dates);
+            if (Status s = StoreDateField(dateAround(r, deathYear, config.dates.rules.calendar),
+                                          PeopleField::DeathDate, persons, config.dates);
                 !s)
                 return s.error();
             persons.field(PeopleField::DeathPlace).setString(QString::fromUtf16(r.pick(Places)));
@@ -263,7 +275,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             return s.error();
         families.field(FamiliesField::Code).setInt(code);
         if (!r.chance(10)) {
-            if (Status s = StoreDateField(dateAround(r, year), FamiliesField::MarriageDate.toString(), families, config.dates);
+            if (Status s = StoreDateField(dateAround(r, year, config.dates.rules.calendar),
+                                          FamiliesField::MarriageDate, families, config.dates);
                 !s)
                 return s.error();
             families.field(FamiliesField::MarriagePlace).setString(QString::fromUtf16(r.pick(Places)));

@@ -2,9 +2,8 @@
 
 #include "settings/AppPaths.h"
 #include "core/DatabaseFolder.h"
-#include "core/db/FolderFiles.h"
+#include "database/DatabaseOpening.h"
 #include "settings/Preferences.h"
-#include "core/Schema.h"
 #include "core/UserPrompts.h"
 
 #include <QDir>
@@ -64,24 +63,19 @@ Status DatabaseSession::openFolder(const QString& folder)
     if (QFileInfo(folder).isDir())
         QDir().mkpath(m_settings.picturesPath(folder));
 
-    if (isDatabaseFolder(folder) && !db::clearReadOnly(folder, table::People))
-        return makeError(ErrorCode::ReadOnly, readOnlyDatabaseMessage());
     ConversionRequest request;
     request.folder = folder;
     request.justConverted = m_settings.justConverted();
     request.dataRoot = m_context.dataRoot;
     request.dates = m_context.dates;
     request.steps = m_context.conversionSteps;
-    if (Status s = CheckForConversion(request, *m_context.prompts, m_context.progress); !s)
-        return s;
+    Result<std::unique_ptr<db::Database>> opened = openDatabase(request, *m_context.prompts, m_context.progress);
+    if (!opened)
+        return opened.error();
     // Only a finished rebuild clears the mark, so an interrupted one is redone.
     if (request.justConverted)
         if (Status s = writeDatabaseSettings(); !s)
             return s;
-
-    Result<std::unique_ptr<db::Database>> opened = openDatabaseFolder(folder);
-    if (!opened)
-        return opened.error();
     m_database = std::move(opened).value();
     return {};
 }

@@ -30,20 +30,33 @@ const QStringList& versionCheckOrder()
     return order;
 }
 
-QString laterVersionQuestion(const QString& folder)
+// The statements are also the refusal where no one can answer.
+QString laterVersionMessage(const QString& folder)
 {
     return QStringLiteral("Database: %1\nParts of this database were created with a later version of Tarwell Pro "
-                          "and may not open correctly.\nWe recommend that you download the latest version using "
-                          "\"Help | Check for updates\".\nDo you want to continue to open this database?")
+                          "and may not open correctly.")
         .arg(QDir::toNativeSeparators(folder));
+}
+
+QString laterVersionQuestion(const QString& folder)
+{
+    return laterVersionMessage(folder) +
+           QStringLiteral("\nWe recommend that you download the latest version using \"Help | Check for "
+                          "updates\".\nDo you want to continue to open this database?");
+}
+
+QString updateNeededMessage(const QString& folder)
+{
+    return QStringLiteral("The structure of database \"%1\" must be updated before it can be opened.")
+        .arg(QFileInfo(folder).fileName());
 }
 
 Message agreementQuestion(const ConversionRequest& request)
 {
     Message m;
-    m.text = QStringLiteral("The structure of database \"%1\" must be updated before it can be opened. We recommend "
-                            "that you make a backup before proceeding.\nDo you want to update the database now?")
-                 .arg(QFileInfo(request.folder).fileName());
+    m.text = updateNeededMessage(request.folder) +
+             QStringLiteral(" We recommend that you make a backup before proceeding.\nDo you want to update the "
+                            "database now?");
     m.moreInfo = QStringLiteral("This version of Tarwell Pro V3 has new features which require a different database "
                                 "structure. This operation will be carried out once for each database when you "
                                 "open it.");
@@ -167,10 +180,11 @@ Status rebuildPersonLayers(db::Database& db, Progress* progress)
 
 Status CheckForConversion(const ConversionRequest& request, UserPrompts& prompts, Progress* progress)
 {
-    Result<std::unique_ptr<db::Database>> opened = openDatabaseFolder(request.folder);
+    Result<std::unique_ptr<db::Database>> opened = openDatabaseFolder(request.folder, request.access);
     if (!opened)
         return opened.error();
     db::Database& db = **opened;
+    const bool ask = request.questions == OpenQuestions::Ask;
 
     QHash<QString, int> versions;
     bool laterVersion = false;
@@ -181,6 +195,8 @@ Status CheckForConversion(const ConversionRequest& request, UserPrompts& prompts
         versions.insert(name, *version);
         if (*version > SchemaVersion && !laterVersion) {
             laterVersion = true;
+            if (!ask)
+                return makeError(ErrorCode::LaterVersion, laterVersionMessage(request.folder));
             if (!prompts.confirm(laterVersionQuestion(request.folder), MessageKind::Warning))
                 return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user."));
         }
@@ -196,6 +212,8 @@ Status CheckForConversion(const ConversionRequest& request, UserPrompts& prompts
     // is not restructured.
     const bool repositoriesOld = !laterVersion && versions.value(table::Repositories) < SchemaVersion;
     const bool layersOld = !laterVersion && versions.value(table::PLayers) < SchemaVersion;
+    if ((repositoriesOld || layersOld) && !ask)
+        return makeError(ErrorCode::WrongState, updateNeededMessage(request.folder));
     if ((repositoriesOld || layersOld) && !agree())
         return makeError(ErrorCode::Aborted, QStringLiteral("Database update aborted by user."));
     if (repositoriesOld)

@@ -2,11 +2,12 @@
 
 #include "records/RecordEditing.h"
 #include "core/RecordLinks.h"
+#include "settings/DatabaseSettings.h"
 
 namespace tw {
 
 Status DeleteFamilies(db::Database& db, const QList<qint64>& families, AlsoDelete also, const RecordRulesConfig& config,
-                      RecordChangeObserver* observer)
+                      RecordChangeObserver* observer, DatabaseSettings* settings)
 {
     for (qint64 family : families) {
         QList<qint64> people;
@@ -27,6 +28,9 @@ Status DeleteFamilies(db::Database& db, const QList<qint64>& families, AlsoDelet
         }
         if (Status s = DeleteRecord(db, family, RecordKind::Family, config, observer); !s)
             return s;
+        bool isSet = false;
+        if (settings && settings->text(SettingKey::StartFamily).toLongLong(&isSet) == family && isSet)
+            settings->setText(SettingKey::StartFamily, QString());
         for (qint64 person : people)
             if (Status s = DeleteRecord(db, person, RecordKind::Person, config, observer); !s)
                 return s;

@@ -8,6 +8,7 @@
 
 namespace tw {
 
+class DatabaseSettings;
 class RecordChangeObserver;
 
 // Deletes families with everything hanging on them, and with "parents"
@@ -18,7 +19,10 @@ struct AlsoDelete {
     bool parents = false;
     bool children = false;
 };
+// A deleted start family is cleared from the database's settings (the
+// caller writes them): a family that later gets its code must not become
+// the start by chance. Without settings there is none to clear.
 Status DeleteFamilies(db::Database& db, const QList<qint64>& families, AlsoDelete also, const RecordRulesConfig& config,
-                      RecordChangeObserver* observer);
+                      RecordChangeObserver* observer, DatabaseSettings* settings);
 
 }  // namespace tw

@@ -3,6 +3,8 @@
 #include "core/db/Cursor.h"
 #include "core/DateFields.h"
 #include "core/db/Query.h"
+#include "core/RecordLinks.h"
+#include "core/Schema.h"
 #include "core/UserFields.h"
 
 namespace tw {
@@ -196,6 +198,57 @@ Result<QList<qint64>> codesOf(db::Database& db, const QString& sql, const QList<
     if (!q.status())
         return q.status().error();
     return codes;
+}
+
+Result<QStringList> recordFootprint(db::Database& db, RecordKind kind, qint64 code)
+{
+    const bool person = kind == RecordKind::Person;
+    const db::DbValue type{recordKindText(kind)};
+    struct Part {
+        QString sql;
+        QList<db::DbValue> values;
+    };
+    // The record itself; its links from either side (a person is a spouse
+    // in 'P' rows and a child in 'F' rows, a family the other way round);
+    // how many rows of each kind hang on it.
+    QList<Part> parts = {
+        {QStringLiteral("SELECT 'record ' || count(*) FROM %1 WHERE Code = ?")
+             .arg(person ? table::People : table::Families),
+         {code}},
+        {QStringLiteral("SELECT RecType || ' ' || PersFam || ' ' || ChildMarr FROM Links WHERE "
+                        "(RecType = ?1 AND PersFam = ?2) OR (RecType <> ?1 AND ChildMarr = ?2) ORDER BY _RecNo"),
+         {type, code}},
+    };
+    if (person)
+        parts.append({QStringLiteral("SELECT 'aliases ' || count(*) FROM Aliases WHERE PersonCode = ?"), {code}});
+    for (const QString& hanging : {table::Notes, table::Sources, table::Objects, table::Pictures})
+        parts.append(
+            {QStringLiteral("SELECT '%1 ' || count(*) FROM %1 WHERE RecordType = ? AND RecordCode = ?").arg(hanging),
+             {type, code}});
+    QStringList footprint;
+    for (const Part& part : parts) {
+        db::Query q(db, part.sql);
+        for (const db::DbValue& v : part.values)
+            q.addBind(v);
+        while (q.next())
+            footprint << q.string(0);
+        if (!q.status())
+            return q.status().error();
+    }
+    return footprint;
+}
+
+Result<bool> DiscardNewRecord(db::Database& db, RecordKind kind, qint64 code, const QStringList& createdFootprint,
+                              const RecordRulesConfig& config, RecordChangeObserver* observer)
+{
+    Result<QStringList> now = recordFootprint(db, kind, code);
+    if (!now)
+        return now.error();
+    if (*now != createdFootprint)
+        return false;
+    if (Status s = DeleteRecord(db, code, kind, config, observer); !s)
+        return s.error();
+    return true;
 }
 
 }  // namespace tw

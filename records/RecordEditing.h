@@ -20,6 +20,8 @@ class Cursor;
 class Database;
 }  // namespace db
 
+class RecordChangeObserver;
+
 // The preferences the data forms follow when they save.
 struct EditingOptions {
     RecordRulesConfig rules;
@@ -138,5 +140,18 @@ struct ChartChanges {
     QList<qint64> familiesToSketch;
     QList<qint64> newFamilies;
 };
+
+// Whether a person ('P') or family ('F') exists and what names it: its
+// links, aliases, notes, citations, objects and pictures. Taken when a
+// window creates the record, so that closing it untouched can tell
+// whether anything else came to use the record meanwhile.
+Result<QStringList> recordFootprint(db::Database& db, RecordKind kind, qint64 code);
+
+// A record a window created and closed without saving goes again, through
+// DeleteRecord, so that its code is free for the next one; kept when its
+// footprint is no longer the one taken at creation (another window linked
+// it). True when it was deleted.
+Result<bool> DiscardNewRecord(db::Database& db, RecordKind kind, qint64 code, const QStringList& createdFootprint,
+                              const RecordRulesConfig& config, RecordChangeObserver* observer);
 
 }  // namespace tw

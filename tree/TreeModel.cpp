@@ -196,6 +196,10 @@ Status TreeModel::createAllFamRects(db::Database& db, const FamRectStyle& style,
 
 Status TreeModel::sketchFamRect(db::Database& db, qint32 familyCode, const FamRectStyle& style)
 {
+    // The selection is the chart's, not the database's: a family read again
+    // stays selected.
+    const TFamRect* old = famRect(familyCode);
+    const bool selected = old && old->selected;
     deleteFamRect(familyCode);
     const size_t before = m_famRects.size();
     if (Status s = readFamilies(db, QStringLiteral("f.Code = ?"), {familyCode}); !s) {
@@ -206,6 +210,7 @@ Status TreeModel::sketchFamRect(db::Database& db, qint32 familyCode, const FamRe
         // Moved to its place by its right edge, the rest stay sorted.
         TFamRect r = std::move(m_famRects.back());
         m_famRects.pop_back();
+        r.selected = selected;
         size(r, style);
         const auto place = std::upper_bound(m_famRects.begin(), m_famRects.end(), r.right,
                                             [](qint32 right, const TFamRect& e) { return right < e.right; });

@@ -99,8 +99,9 @@ public:
     void deleteAllFamRectsAndLinks();
 
     // One family read again after an edit: sized, its icons placed, and moved
-    // to its place in the list; a family no longer in the database loses its
-    // rectangle. Its children's links are then rebuilt with addChildBlobLinks.
+    // to its place in the list, still selected when it was; a family no longer
+    // in the database loses its rectangle. Its children's links are then
+    // rebuilt with addChildBlobLinks.
     Status sketchFamRect(db::Database& db, qint32 familyCode, const FamRectStyle& style);
     Status addChildBlobLinks(db::Database& db, qint32 familyCode);
     void deletePersonBlobLinks(qint32 person);

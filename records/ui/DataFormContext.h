@@ -12,6 +12,7 @@
 
 namespace tw {
 
+class DatabaseSettings;
 class Preferences;
 class RecordChangeObserver;
 class UserPrompts;
@@ -20,6 +21,7 @@ class UserPrompts;
 struct DataFormContext {
     db::Database* db = nullptr;
     Preferences* prefs = nullptr;
+    DatabaseSettings* databaseSettings = nullptr;  // the open database's DB.ini
     UserPrompts* prompts = nullptr;
     // The preferences as the forms save with them, read at each save.
     std::function<EditingOptions()> options;

@@ -24,6 +24,7 @@ TDataForm::TDataForm(const DataFormContext& context, RecordKind kind, qint64 cod
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
+    connect(this, &TDataForm::recordSaved, this, [this] { m_newRecord.reset(); });
 }
 
 EditingOptions TDataForm::options() const
@@ -174,8 +175,34 @@ void TDataForm::finishDeletion(const Status& deleted)
         return;
     }
     setEditing(false);
+    m_newRecord.reset();
     emit recordDeleted();
     close();
+}
+
+void TDataForm::recordCreated(const ChartChanges& chart)
+{
+    m_creation = chart;
+    // Without a footprint the record is simply kept.
+    if (Result<QStringList> footprint = recordFootprint(*m_context.db, m_kind, m_code))
+        m_newRecord = *footprint;
+}
+
+void TDataForm::discardUnsavedNewRecord()
+{
+    // "Add person" and Close without a change leave no empty record behind.
+    const std::optional<QStringList> footprint = std::exchange(m_newRecord, std::nullopt);
+    if (!footprint)
+        return;
+    const Result<bool> discarded =
+        DiscardNewRecord(*m_context.db, m_kind, m_code, *footprint, options().rules, chartObserver());
+    if (!discarded) {
+        if (m_context.prompts)
+            m_context.prompts->tell(discarded.message(), MessageKind::Error);
+        return;
+    }
+    if (*discarded)
+        emit recordDeleted();
 }
 
 RecordChangeObserver* TDataForm::chartObserver() const
@@ -234,6 +261,7 @@ void TDataForm::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    discardUnsavedNewRecord();
     event->accept();
 }
 

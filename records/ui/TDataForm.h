@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 class QPushButton;
@@ -74,6 +75,10 @@ protected:
     void showDatabaseError(const QString& message);
     // Closes the window once the record is gone, or says why it is not.
     void finishDeletion(const Status& deleted);
+    // The window has just made its record: what that changed on the chart,
+    // and what named the record then, so that closing the window without
+    // a save can take the record out again.
+    void recordCreated(const ChartChanges& chart);
     RecordChangeObserver* chartObserver() const;
     EditingOptions options() const;
 
@@ -85,11 +90,14 @@ protected:
     ChartChanges m_creation;
 
 private:
+    void discardUnsavedNewRecord();
+
     RecordKind m_kind;
     qint64 m_code;
     bool m_editing = false;
     int m_loading = 0;
     QList<UserFieldValue> m_userFields;
+    std::optional<QStringList> m_newRecord;  // while the record this window made is unsaved
     QTableWidget* m_userGrid = nullptr;
     QPushButton* m_update = nullptr;
     QPushButton* m_undo = nullptr;

@@ -53,7 +53,7 @@ TFamilyForm::TFamilyForm(const DataFormContext& context, qint64 code, const Fami
             return;
         }
         display(created->family);
-        m_creation = created->chart;
+        recordCreated(created->chart);
         return;
     }
     display(*family);
@@ -296,7 +296,7 @@ void TFamilyForm::deleteRecord()
     if (ask.exec() != QDialog::Accepted)
         return;
     finishDeletion(DeleteFamilies(*m_context.db, {code()}, {ask.withParents(), ask.withChildren()}, options().rules,
-                                  chartObserver()));
+                                  chartObserver(), m_context.databaseSettings));
 }
 
 qint64 TFamilyForm::memberCode(Member member) const

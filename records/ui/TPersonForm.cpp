@@ -48,7 +48,7 @@ TPersonForm::TPersonForm(const DataFormContext& context, qint64 code, const Pers
         }
         offerToPickLists(created->offers);
         display(created->person);
-        m_creation = created->chart;
+        recordCreated(created->chart);
         return;
     }
     display(*person);

@@ -464,8 +464,8 @@ void TMainForm::deleteFamilies()
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Every chosen family is dealt with, found or not, so this always ends.
-    const Status s =
-        DeleteFamilies(*db, families, {ask.withParents(), ask.withChildren()}, editingOptions().rules, chartObserver());
+    const Status s = DeleteFamilies(*db, families, {ask.withParents(), ask.withChildren()}, editingOptions().rules,
+                                    chartObserver(), &m_session->settings());
     QGuiApplication::restoreOverrideCursor();
     if (!s)
         m_prompts->tell(s.message(), MessageKind::Error);
@@ -495,6 +495,7 @@ void TMainForm::createDataForms()
     DataFormContext context;
     context.db = m_session->database();
     context.prefs = &m_preferences;
+    context.databaseSettings = &m_session->settings();
     context.prompts = m_prompts;
     context.options = [this] {
         return editingOptions();

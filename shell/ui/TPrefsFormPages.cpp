@@ -12,12 +12,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -37,6 +39,37 @@ constexpr std::array<QStringView, 9> kColourEntries{
     u"Dialog editing indicator",
     u"Timeline background",
     u"Family summary background",
+};
+
+// Makes a one-character box replace its character: it is selected when
+// the box takes the focus (also by a click, which would place the cursor),
+// and a character typed into the full box takes its place. Otherwise the
+// blank a separator starts with refuses every key until it is deleted.
+class ReplaceOneCharacter : public QObject {
+public:
+    explicit ReplaceOneCharacter(QLineEdit* edit)
+        : QObject(edit)
+        , m_edit(edit)
+    {
+        edit->setMaxLength(1);
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
+        if (watched == m_edit && event->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (!typed.isEmpty() && typed.at(0).isPrint() && !m_edit->hasSelectedText() &&
+                m_edit->text().size() >= m_edit->maxLength())
+                m_edit->selectAll();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_edit;
 };
 
 // The fonts, in the order of the font keys from "TreeAreaFon": the screen
@@ -194,7 +227,7 @@ QWidget* TPrefsForm::buildDatesPage()
         format = new QComboBox(box);
         format->setObjectName(prefix + QStringLiteral("FormatCombo"));
         separator = lineEdit(prefix + QStringLiteral("SeparatorEdit"));
-        separator->setMaxLength(1);
+        (void)new ReplaceOneCharacter(separator);  // owned by the box
         separator->setMaximumWidth(separator->fontMetrics().horizontalAdvance(u'W') * 3 + 12);
         zeros = new QCheckBox(QStringLiteral("Leading zeros"), box);
         zeros->setObjectName(prefix + QStringLiteral("ZerosCheck"));

@@ -1,7 +1,10 @@
 #include "CliRun.h"
 #include "TestSupport.h"
 
+#include "core/DatabaseFolder.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace tw;
@@ -56,6 +59,58 @@ TEST(CliDatabase, ExitCodesForUsageAndErrors)
     }
     EXPECT_EQ(runCli({QStringLiteral("info"), root.filePath(QStringLiteral("none"))}).err,
               QStringLiteral("tarwell: Database does not exist.\n"));
+}
+
+// A database of a later version is refused by every command that opens
+// one, with the program's own words, and its file is left as it was.
+TEST(CliDatabase, ALaterVersionIsRefusedAndLeftUntouched)
+{
+    TempFolder root;
+    const QString folder = root.filePath(QStringLiteral("Future"));
+    ASSERT_EQ(runCli({QStringLiteral("create"), folder}).code, 0);
+    {
+        auto db = openDatabaseFolder(folder);
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE((*db)->setTableVersion(QStringLiteral("Notes"), 3, 31).ok());
+    }
+    root.write(QStringLiteral("one.ged"), "0 HEAD\n1 SOUR OTHER\n0 @I1@ INDI\n1 NAME Ann /Lee/\n0 TRLR\n");
+    QFile file(databaseFilePath(folder));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const QStringList commands[] = {
+        {QStringLiteral("import"), folder, root.filePath(QStringLiteral("one.ged")), QStringLiteral("--log"),
+         root.filePath(QStringLiteral("GedErr.txt"))},
+        {QStringLiteral("info"), folder},
+        {QStringLiteral("check"), folder},
+        {QStringLiteral("check"), folder, QStringLiteral("--repair")},
+    };
+    for (const QStringList& args : commands) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.code, 1) << args.join(u' ').toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("tarwell: Database: %1 Parts of this database were created with a later "
+                                        "version of Tarwell Pro and may not open correctly.\n")
+                             .arg(QDir::toNativeSeparators(folder)));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before) << "the database file is unchanged";
+}
+
+// A count no disk can hold is wrong usage, refused before the folder is
+// made: the generator would otherwise run until the disk is full.
+TEST(CliDatabase, GenerateRefusesMoreThanTenMillionPeople)
+{
+    TempFolder root;
+    const QString folder = root.filePath(QStringLiteral("Huge"));
+    for (const char* people : {"10000000000", "10000001"}) {
+        const CliRun r =
+            runCli({QStringLiteral("generate"), folder, QStringLiteral("--people"), QString::fromLatin1(people)});
+        EXPECT_EQ(r.code, 2) << people;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarwell: --people takes at most 10000000 people\n")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
 }
 
 }  // namespace

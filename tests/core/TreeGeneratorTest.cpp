@@ -2,10 +2,13 @@
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+
+#include <vector>
 
 using namespace tw;
 using tw::test::TempFolder;
@@ -60,6 +63,49 @@ TEST(TreeGenerator, SameSeedSameTreeAndEveryLinkPointsAtARecord)
         EXPECT_GT(count(u"SELECT count(*) FROM Notes"), 0);
     }
     EXPECT_EQ(digests[0], digests[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Every date the generator writes must be one the program accepts: no day
+// in the gap of the calendar change, whatever the seed. Each tree is rolled
+// back, so all of them are made in one empty database.
+TEST(TreeGenerator, EverySeedMakesOnlyValidDates)
+{
+    TempFolder folder;
+    ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+    auto db = openDatabaseFolder(folder.path());
+    ASSERT_TRUE(db.ok());
+    struct Run {
+        quint64 seed;
+        qint64 people;
+    };
+    std::vector<Run> runs;
+    for (quint64 seed = 1; seed <= 30; ++seed)
+        runs.push_back({seed, 400});
+    // Seeds that once reached a day between 2 and 14 September 1752.
+    for (quint64 seed : {3, 8, 10})
+        runs.push_back({seed, 2000});
+    for (const Run& run : runs) {
+        db::Transaction discarded(**db);
+        const Result<GeneratedTree> tree = generateTree(**db, run.people, run.seed, RecordRulesConfig());
+        EXPECT_TRUE(tree.ok()) << "seed " << run.seed << ", " << run.people
+                               << " people: " << (tree ? std::string() : tree.message().toStdString());
+    }
+}
+
+// Past the bound nothing is written, not even the generator's documents.
+TEST(TreeGenerator, RefusesMoreThanTheBoundBeforeWriting)
+{
+    TempFolder folder;
+    ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
+    auto db = openDatabaseFolder(folder.path());
+    const Result<GeneratedTree> tree = generateTree(**db, MaxGeneratedPeople + 1, 1, RecordRulesConfig());
+    ASSERT_FALSE(tree.ok());
+    EXPECT_EQ(tree.message(), QStringLiteral("At most 10000000 people can be generated."));
+    EXPECT_EQ(db::Query::scalar(**db, QStringLiteral("SELECT count(*) FROM Documents"))->toInt(), 0);
 }
 
 }  // namespace

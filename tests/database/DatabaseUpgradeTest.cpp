@@ -1,4 +1,5 @@
 #include "database/DatabaseUpgrade.h"
+#include "database/DatabaseOpening.h"
 
 #include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
@@ -131,6 +132,39 @@ TEST_F(DatabaseUpgrade, LaterVersionAsksOnceAndNoAborts)
     EXPECT_TRUE(CheckForConversion(request, yes, nullptr).ok());
     EXPECT_EQ(yes.asked.size(), 1) << "asked once, and nothing is restructured";
     EXPECT_EQ(*open()->tableVersion(table::PLayers), 320);
+}
+
+// Where no one can answer (the command line) nothing is asked: what would
+// be is refused with the question's statement, and nothing is changed.
+TEST_F(DatabaseUpgrade, NoQuestionsWhereNoOneCanAnswer)
+{
+    makeVersion320();
+    request.questions = OpenQuestions::Refuse;
+    ScriptedPrompts nobody;
+    const auto old = openDatabase(request, nobody, nullptr);
+    ASSERT_FALSE(old.ok());
+    EXPECT_EQ(old.error().code, ErrorCode::WrongState);
+    EXPECT_EQ(old.message(), QStringLiteral("The structure of database \"%1\" must be updated before it can be opened.")
+                                 .arg(QDir(folder.path()).dirName()));
+    EXPECT_EQ(*open()->tableVersion(table::Repositories), 320);
+
+    exec(*open(), QStringLiteral("UPDATE _Catalog SET MinorVersion = 31 WHERE TableName = 'Notes'"));
+    request.access = db::Database::Access::ReadOnly;
+    const auto later = openDatabase(request, nobody, nullptr);
+    ASSERT_FALSE(later.ok());
+    EXPECT_EQ(later.error().code, ErrorCode::LaterVersion);
+    EXPECT_EQ(later.message(), QStringLiteral("Database: %1\nParts of this database were created with a later version "
+                                              "of Tarwell Pro and may not open correctly.")
+                                   .arg(QDir::toNativeSeparators(folder.path())));
+    EXPECT_TRUE(nobody.asked.isEmpty());
+
+    // Asked, the same database opens as it is, for reading only.
+    request.questions = OpenQuestions::Ask;
+    ScriptedPrompts yes({MessageResult::Yes});
+    const auto opened = openDatabase(request, yes, nullptr);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    EXPECT_TRUE(yes.asked.value(0).text.startsWith(later.message() + u'\n'));
+    EXPECT_TRUE((*opened)->isReadOnly());
 }
 
 TEST_F(DatabaseUpgrade, JustConvertedDatabaseIsFinished)

@@ -184,6 +184,7 @@ TEST_F(RecordEditingTest, ParentsMustHaveTheRightSexAndAliasesNeedAName)
 }  // namespace
 
 #include "records/FamilyDeletion.h"
+#include "settings/DatabaseSettings.h"
 
 namespace {
 
@@ -198,10 +199,25 @@ TEST_F(RecordEditingTest, DeletingFamiliesWithTheirChildren)
         person(10 * f, child);
     }
     person(99);  // unrelated
-    ASSERT_TRUE(DeleteFamilies(*db, {1, 77, 2, 3}, {.children = true}, options.rules, nullptr).ok());
+    ASSERT_TRUE(DeleteFamilies(*db, {1, 77, 2, 3}, {.children = true}, options.rules, nullptr, nullptr).ok());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT group_concat(Code) FROM People"_s), u"99"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Links"_s), u"0"_s);
+}
+
+// Deleting the start family clears the setting, so the family that later
+// gets the freed code does not become the start; other deletes keep it.
+TEST_F(RecordEditingTest, DeletingTheStartFamilyClearsTheSetting)
+{
+    for (qint64 f : {1, 2, 3})
+        ASSERT_TRUE(CreateFamily(*db, f, {}, options).ok());
+    DatabaseSettings settings;
+    settings.setText(SettingKey::StartFamily, u"2"_s);
+    ASSERT_TRUE(DeleteFamilies(*db, {1, 3}, {}, options.rules, nullptr, &settings).ok());
+    EXPECT_EQ(settings.text(SettingKey::StartFamily), u"2"_s);
+
+    ASSERT_TRUE(DeleteFamilies(*db, {2}, {.parents = true, .children = true}, options.rules, nullptr, &settings).ok());
+    EXPECT_EQ(settings.text(SettingKey::StartFamily), QString());
 }
 
 }  // namespace

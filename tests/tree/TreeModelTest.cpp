@@ -1,6 +1,7 @@
 #include "tree/TreeModel.h"
 
 #include "tree/TreeChangeTracker.h"
+#include "tree/TreeSelection.h"
 
 #include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
@@ -231,6 +232,35 @@ TEST_F(TreeModelTest, DeletesKeepTheChartInStep)
     EXPECT_TRUE(model.blobLinks().empty()) << "Ann's line ended in the deleted family";
     EXPECT_TRUE(covers(tracker.takeDamage(), oldF3));
     EXPECT_EQ(model.famRects().size(), 2u);
+}
+
+// A save reads its families again: the selection's highlight stays on the
+// selected one, whose place in the list may change as it widens, and no
+// other rectangle takes it.
+TEST_F(TreeModelTest, ASelectedFamilyStaysSelectedWhenSketchedAgain)
+{
+    person(1, "John", "Smith", true);
+    person(2, "Mary", "Jones", false);
+    family(1, StartOrigin, StartOrigin);
+    family(2, StartOrigin + 100, StartOrigin);
+    link(LinkKind::Marriages, 1, 1);
+    link(LinkKind::Marriages, 2, 1);
+    deriveFamilies();
+    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    TreeSelection selection(model);
+    selection.add(1);
+
+    sql(QStringLiteral("UPDATE People SET Surname = 'Montgomery-Fairweather' WHERE Code = 1"));
+    deriveFamilies();
+    TreeChangeTracker tracker(model, *db, style);
+    for (qint64 family : {1, 2})
+        tracker.familyNeedsRedraw(family);
+    ASSERT_TRUE(tracker.status().ok());
+    ASSERT_NE(model.famRect(1), nullptr);
+    EXPECT_GT(model.famRect(1)->right, model.famRect(2)->right) << "widened past family 2";
+    EXPECT_TRUE(selection.contains(1));
+    EXPECT_TRUE(model.famRect(1)->selected);
+    EXPECT_FALSE(model.famRect(2)->selected);
 }
 
 TEST(TreeColours, GreyedAndShadow)

@@ -174,3 +174,42 @@ TEST_F(DataFormsTest, OneWindowPerRecordAndClosedWhenTheRecordGoes)
 }
 
 }  // namespace
+
+namespace {
+
+// "Add person" or "Add family" and Close without a change leaves nothing
+// behind, and the code is free again; typed and kept, the record stays.
+TEST_F(DataFormsTest, ANewRecordClosedUnchangedIsRemovedAgain)
+{
+    QWidget owner;
+    DataForms forms(context, &owner);
+    auto close = [](TDataForm* form) {
+        QTest::mouseClick(form->findChild<QPushButton*>(u"CloseButton"_s), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    close(forms.openPerson(1));
+    close(forms.openFamily(1));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM People"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families"_s), u"0"_s);
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "nothing to ask about";
+
+    auto* person = static_cast<TPersonForm*>(forms.openPerson(1));
+    QTest::keyClicks(person->surnameBox(), u"Smith"_s);
+    prompts = ScriptedPrompts({MessageResult::Yes});
+    close(person);
+    EXPECT_EQ(value(u"SELECT lower(Surname) FROM People WHERE Code = 1"_s), u"smith"_s);
+
+    // A new family whose window saved is kept; a new person another window
+    // came to name is kept too, though its own window closes untouched.
+    TDataForm* child = forms.openPerson(3);
+    auto* family = static_cast<TFamilyForm*>(forms.openFamily(2));
+    family->identifyPerson(TFamilyForm::Member::Father, 1);
+    family->identifyPerson(TFamilyForm::Member::Child, 3);
+    ASSERT_TRUE(family->save());
+    close(family);
+    close(child);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families WHERE Code = 2"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM People WHERE Code = 3"_s), u"1"_s);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -321,6 +322,31 @@ TEST_F(TPrefsFormTest, CalendarDatesFollowTheInputFormat)
     const Stored after = stored();
     EXPECT_EQ(after.regional.integer(K::FirstGregorianDay), 5022799);
     EXPECT_EQ(after.regional.integer(K::LastJulianDay), 5022787);
+}
+
+// A separator box holds one character, the blank at first: what is typed
+// replaces it, whether the box was clicked into or not.
+TEST_F(TPrefsFormTest, TypingASeparatorReplacesTheOneThere)
+{
+    QLineEdit* input = find<QLineEdit>(form, "InputSeparatorEdit");
+    QLineEdit* output = find<QLineEdit>(form, "OutputSeparatorEdit");
+    ASSERT_EQ(input->text(), QStringLiteral(" "));
+    QTest::keyClicks(input, QStringLiteral("-"));
+    EXPECT_EQ(input->text(), QStringLiteral("-"));
+    QTest::keyClicks(input, QStringLiteral("/"));
+    EXPECT_EQ(input->text(), QStringLiteral("/"));
+
+    find<QTabWidget>(form, "PrefsTabs")->setCurrentWidget(find<QWidget>(form, "DatesTab"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(output, Qt::LeftButton, {}, QPoint(output->width() - 2, output->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.focusWidget(), output);
+    EXPECT_EQ(output->selectedText(), QStringLiteral(" ")) << "selected on taking the focus";
+    QTest::keyClicks(output, QStringLiteral("-"));
+    EXPECT_EQ(output->text(), QStringLiteral("-"));
+    EXPECT_TRUE(answers.asked.isEmpty());
+    form.hide();
 }
 
 TEST(PrefsRules, PicturesFolderIsPicturesOrBelowInsideTheDatabase)
