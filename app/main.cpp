@@ -1,6 +1,6 @@
 #include "settings/AppPaths.h"
-#include "widgets/ui/ProgramIcons.h"
 #include "shell/ui/TMainForm.h"
+#include "widgets/ui/ProgramIcons.h"
 
 #include <QApplication>
 

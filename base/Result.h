@@ -24,10 +24,10 @@ enum class ErrorCode {
     BadValue,  // a field refused the value written to it (type or range)
     NoSuchIndex,
     NoCurrentRecord,
-    WrongState,  // e.g. post() without edit() or append()
-    Aborted,     // the user stopped a long operation
+    WrongState,    // e.g. post() without edit() or append()
+    Aborted,       // the user stopped a long operation
     LaterVersion,  // tables made by a later version, and no one to agree to open them
-    Io,          // a file operation on the database folder failed
+    Io,            // a file operation on the database folder failed
 };
 
 struct Error {

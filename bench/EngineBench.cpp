@@ -4,11 +4,11 @@
 //
 //   tarwell_bench [--rows=N] [--people=N] [benchmark flags]
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
-#include "core/Schema.h"
+#include "core/db/Cursor.h"
 #include "core/db/Transaction.h"
+#include "core/Schema.h"
+#include "core/SchemaFields.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "cli/Arguments.h"
 #include "cli/CliCommands.h"
-#include "core/db/Cursor.h"
+#include "cli/TerminalProgress.h"
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseFolder.h"
+#include "core/db/Cursor.h"
 #include "core/Schema.h"
-#include "cli/TerminalProgress.h"
 #include "core/TreeGenerator.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "cli/Arguments.h"
 #include "cli/CliCommands.h"
-#include "settings/DatabaseSettings.h"
-#include "gedcom/GedcomImport.h"
 #include "cli/TerminalProgress.h"
+#include "gedcom/GedcomImport.h"
+#include "settings/DatabaseSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

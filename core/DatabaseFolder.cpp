@@ -2,8 +2,8 @@
 
 #include "core/db/Cursor.h"
 #include "core/db/FolderFiles.h"
-#include "core/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/Database.h"
 #include "base/Result.h"
+#include "core/db/Database.h"
 #include "core/db/TableDef.h"
 
 #include <QList>
@@ -39,7 +39,7 @@ Status createDatabaseTables(const QString& folder, const CreateTablesOptions& op
 // Errors: "Database does not exist." (no folder); "Part of the database is
 // missing. The X table does not exist."; read-only and damaged files; the
 // engine's own text otherwise.
-Result<std::unique_ptr<db::Database>>
-openDatabaseFolder(const QString& folder, db::Database::Access access = db::Database::Access::ReadWrite);
+Result<std::unique_ptr<db::Database>> openDatabaseFolder(const QString& folder,
+                                                         db::Database::Access access = db::Database::Access::ReadWrite);
 
 }  // namespace tw

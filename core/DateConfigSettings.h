@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/GenDate.h"
-#include "settings/Preferences.h"
 #include "core/RecordRules.h"
+#include "settings/Preferences.h"
 #include "settings/RegionalSettings.h"
 
 namespace tw {

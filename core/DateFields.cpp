@@ -1,9 +1,9 @@
 #include "core/DateFields.h"
 
 #include "base/Progress.h"
+#include "core/db/Transaction.h"
 #include "core/Schema.h"
 #include "core/StoredDate.h"
-#include "core/db/Transaction.h"
 
 namespace tw {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "core/db/Cursor.h"
 #include "core/db/Database.h"
-#include "base/Result.h"
 #include "core/GenDate.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/Cursor.h"
 #include "base/Result.h"
+#include "core/db/Cursor.h"
 
 #include <QString>
 

@@ -53,9 +53,9 @@ PickerQuery personPickerQuery(int layerFilter, PersonPickerColumn order)
         break;
     }
     query.orderSql = QStringLiteral("SELECT P._RecNo, %1 ").arg(key) + layerFromWhere(layerFilter, query.orderValues) +
-                    QStringLiteral("ORDER BY ") + orderBy;
+                     QStringLiteral("ORDER BY ") + orderBy;
     query.rowSql = QStringLiteral("SELECT Code, Surname, Firstnames, \"Search date~D\", \"Search place\", Male, "
-                                 "Description FROM People WHERE _RecNo = ?");
+                                  "Description FROM People WHERE _RecNo = ?");
     query.codeSql = QStringLiteral("SELECT _RecNo FROM People WHERE Code = ?");
     return query;
 }
@@ -92,10 +92,10 @@ PickerQuery familyPickerQuery(int layerFilter, FamilyPickerColumn order)
         orderBy = byIndex({u"\"Marriage place\"", u"\"Marriage date~J\""});
         break;
     }
-    query.orderSql = QStringLiteral("SELECT _RecNo, %1 FROM Families ").arg(key) + where + QStringLiteral("ORDER BY ") +
-                    orderBy;
+    query.orderSql =
+        QStringLiteral("SELECT _RecNo, %1 FROM Families ").arg(key) + where + QStringLiteral("ORDER BY ") + orderBy;
     query.rowSql = QStringLiteral("SELECT Code, \"Fathers name\", \"Mothers name\", \"Marriage date~D\", "
-                                 "\"Marriage place\" FROM Families WHERE _RecNo = ?");
+                                  "\"Marriage place\" FROM Families WHERE _RecNo = ?");
     query.codeSql = QStringLiteral("SELECT _RecNo FROM Families WHERE Code = ?");
     return query;
 }

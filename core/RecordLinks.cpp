@@ -1,13 +1,13 @@
 #include "core/RecordLinks.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
-#include "core/DateFields.h"
-#include "core/Phonetics.h"
 #include "base/Progress.h"
+#include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
-#include "core/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/Phonetics.h"
+#include "core/Schema.h"
+#include "core/SchemaFields.h"
 
 #include <QSet>
 

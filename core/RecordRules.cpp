@@ -1,10 +1,10 @@
 #include "core/RecordRules.h"
 
-#include "core/SchemaFields.h"
 #include "core/DateFields.h"
-#include "core/Phonetics.h"
 #include "core/db/Query.h"
+#include "core/Phonetics.h"
 #include "core/Schema.h"
+#include "core/SchemaFields.h"
 
 namespace tw {
 
@@ -149,7 +149,8 @@ QString PersonDescription(db::Cursor& person, CodePart code, DatePart dates, con
 void SetPersonDerived(db::Cursor& person, const RecordRulesConfig& config)
 {
     const DatePart dates = config.datesInPersonDescription ? DatePart::Included : DatePart::Omitted;
-    person.field(PeopleField::Description).setString(PersonDescription(person, CodePart::Included, dates, config.phrases));
+    person.field(PeopleField::Description)
+        .setString(PersonDescription(person, CodePart::Included, dates, config.phrases));
     const QString surname = text(person, QStringLiteral("Surname"));
     person.field(PeopleField::Metaphone).setString(MetaphoneKey(surname).left(StoredMetaphoneLength));
     person.field(PeopleField::Soundex).setString(SoundexKey(surname));

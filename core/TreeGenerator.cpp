@@ -1,14 +1,14 @@
 #include "core/TreeGenerator.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
-#include "core/DateFields.h"
-#include "core/Phonetics.h"
 #include "base/Progress.h"
+#include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
+#include "core/Phonetics.h"
 #include "core/RecordLinks.h"
 #include "core/Schema.h"
-#include "core/db/Transaction.h"
+#include "core/SchemaFields.h"
 
 #include <algorithm>
 #include <deque>
@@ -207,9 +207,9 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         if (!undated) {
             const bool christened = r.chance(20);
             const QString when = dateAround(r, birthYear, config.dates.rules.calendar);
-            if (Status s =
-                    StoreDateField(when, christened ? PeopleField::ChristeningDate.toString() : PeopleField::BirthDate.toString(),
-                                   persons, config.dates);
+            if (Status s = StoreDateField(
+                    when, christened ? PeopleField::ChristeningDate.toString() : PeopleField::BirthDate.toString(),
+                    persons, config.dates);
                 !s)
                 return s.error();
             persons.field(christened ? PeopleField::ChristeningPlace : PeopleField::BirthPlace)
@@ -217,8 +217,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
         }
         const int deathYear = birthYear + r.between(0, 95);
         if (deathYear < 1950 && !undated && r.chance(85)) {
-            if (Status s = StoreDateField(dateAround(r, deathYear, config.dates.rules.calendar),
-                                          PeopleField::DeathDate, persons, config.dates);
+            if (Status s = StoreDateField(dateAround(r, deathYear, config.dates.rules.calendar), PeopleField::DeathDate,
+                                          persons, config.dates);
                 !s)
                 return s.error();
             persons.field(PeopleField::DeathPlace).setString(QString::fromUtf16(r.pick(Places)));
@@ -275,8 +275,8 @@ Result<GeneratedTree> generateTree(db::Database& db, qint64 people, quint64 seed
             return s.error();
         families.field(FamiliesField::Code).setInt(code);
         if (!r.chance(10)) {
-            if (Status s = StoreDateField(dateAround(r, year, config.dates.rules.calendar),
-                                          FamiliesField::MarriageDate, families, config.dates);
+            if (Status s = StoreDateField(dateAround(r, year, config.dates.rules.calendar), FamiliesField::MarriageDate,
+                                          families, config.dates);
                 !s)
                 return s.error();
             families.field(FamiliesField::MarriagePlace).setString(QString::fromUtf16(r.pick(Places)));

@@ -1,11 +1,11 @@
 #include "core/UserFields.h"
 
-#include "core/db/Cursor.h"
 #include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
 #include "core/db/Restructure.h"
-#include "core/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/Schema.h"
 
 namespace tw {
 
@@ -296,8 +296,8 @@ Status ChangeUserField(db::Database& db, RecordKind kind, const QString& oldName
     Result<db::TableDef> def = db.tableDef(tableName);
     if (!def)
         return def.error();
-    const auto at = std::find_if(def->fields.begin(), def->fields.end(),
-                                 [&](const FieldDef& f) { return f.name == oldName; });
+    const auto at =
+        std::find_if(def->fields.begin(), def->fields.end(), [&](const FieldDef& f) { return f.name == oldName; });
     if (at == def->fields.end())
         return makeError(ErrorCode::NoSuchField, QStringLiteral("Field '%1' does not exist.").arg(oldName), tableName);
     const bool wasDate = def->field(dateTextField(oldName)) != nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/db/Database.h"
 #include "base/Result.h"
+#include "core/db/Database.h"
+#include "core/db/TableDef.h"
 #include "core/GenDate.h"
 #include "core/RecordKind.h"
-#include "core/db/TableDef.h"
 #include "core/UserPrompts.h"
 
 #include <QList>

@@ -1,10 +1,10 @@
 #include "database/DatabaseSession.h"
 
-#include "settings/AppPaths.h"
 #include "core/DatabaseFolder.h"
-#include "database/DatabaseOpening.h"
-#include "settings/Preferences.h"
 #include "core/UserPrompts.h"
+#include "database/DatabaseOpening.h"
+#include "settings/AppPaths.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

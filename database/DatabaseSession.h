@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/Result.h"
 #include "core/db/Database.h"
 #include "database/DatabaseChooser.h"
-#include "settings/DatabaseSettings.h"
 #include "database/DatabaseUpgrade.h"
-#include "base/Result.h"
+#include "settings/DatabaseSettings.h"
 
 #include <QString>
 

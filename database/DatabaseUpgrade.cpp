@@ -1,16 +1,16 @@
 #include "database/DatabaseUpgrade.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
-#include "core/db/Database.h"
+#include "base/Progress.h"
 #include "core/DatabaseFolder.h"
 #include "core/DateFields.h"
-#include "core/Phonetics.h"
-#include "base/Progress.h"
+#include "core/db/Cursor.h"
+#include "core/db/Database.h"
 #include "core/db/Query.h"
 #include "core/db/Restructure.h"
-#include "core/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/Phonetics.h"
+#include "core/Schema.h"
+#include "core/SchemaFields.h"
 #include "core/UserPrompts.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // must end and never crash, whatever the file says.
 
 #include "core/DatabaseFolder.h"
-#include "gedcom/GedcomImport.h"
 #include "core/db/Query.h"
+#include "gedcom/GedcomImport.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

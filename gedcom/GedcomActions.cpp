@@ -1,13 +1,13 @@
 // The action table of the import: what each GEDCOM line does to the record
 // being read (fields, dates, names, citations and the header's details).
 
-#include "core/SchemaFields.h"
 #include "core/DateFields.h"
-#include "gedcom/GedcomDates.h"
-#include "gedcom/GedcomDispatcher.h"
+#include "core/db/Query.h"
 #include "core/GedcomTagTree.h"
 #include "core/Phonetics.h"
-#include "core/db/Query.h"
+#include "core/SchemaFields.h"
+#include "gedcom/GedcomDates.h"
+#include "gedcom/GedcomDispatcher.h"
 
 namespace tw {
 
@@ -299,8 +299,8 @@ void GedcomDispatcher::citation(int action, const QString& pointer)
         Status s = documents.append();
         if (s) {
             documents.field(DocumentsField::Code).setInt(code);
-            documents.field(DocumentsField::Title).setString(m_line->value.isEmpty() ? QStringLiteral("(see notes)")
-                                                                        : m_line->value);
+            documents.field(DocumentsField::Title)
+                .setString(m_line->value.isEmpty() ? QStringLiteral("(see notes)") : m_line->value);
             s = documents.post();
         }
         target = QStringLiteral("~~") + QString::number(code);

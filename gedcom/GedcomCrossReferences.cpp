@@ -1,11 +1,11 @@
 #include "gedcom/GedcomCrossReferences.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
 #include "base/Progress.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
 #include "core/RecordKind.h"
 #include "core/Schema.h"
+#include "core/SchemaFields.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "gedcom/GedcomDispatcher.h"
 
-#include "core/SchemaFields.h"
 #include "core/db/Query.h"
 #include "core/Schema.h"
+#include "core/SchemaFields.h"
 #include "core/UserFields.h"
 
 namespace tw {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "base/Progress.h"
 #include "core/db/Cursor.h"
 #include "core/db/Database.h"
+#include "core/db/Query.h"
+#include "core/RecordKind.h"
 #include "gedcom/GedcomImport.h"
 #include "gedcom/GedcomImportTables.h"
 #include "gedcom/GedcomLog.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomValues.h"
-#include "base/Progress.h"
-#include "core/db/Query.h"
-#include "core/RecordKind.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,17 +1,17 @@
 #include "gedcom/GedcomImport.h"
 
-#include "settings/AppPaths.h"
+#include "base/Progress.h"
 #include "core/DatabaseFolder.h"
-#include "settings/DatabaseSettings.h"
-#include "tree/FamilyArrangement.h"
+#include "core/db/Query.h"
+#include "core/db/Transaction.h"
+#include "core/Schema.h"
 #include "gedcom/GedcomCrossReferences.h"
 #include "gedcom/GedcomDispatcher.h"
 #include "gedcom/GedcomImportTables.h"
 #include "gedcom/GedcomLog.h"
-#include "base/Progress.h"
-#include "core/db/Query.h"
-#include "core/Schema.h"
-#include "core/db/Transaction.h"
+#include "settings/AppPaths.h"
+#include "settings/DatabaseSettings.h"
+#include "tree/FamilyArrangement.h"
 
 #include <QScopeGuard>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/db/Database.h"
 #include "base/Result.h"
+#include "core/db/Database.h"
+#include "core/RecordRules.h"
 #include "gedcom/GedcomCharacters.h"
 #include "gedcom/GedcomGrammar.h"
 #include "gedcom/GedcomReader.h"
-#include "core/RecordRules.h"
 #include "tree/TreeCoordinates.h"
 #include "tree/TreeModel.h"
 

@@ -1,12 +1,12 @@
 #include "records/AliasEditing.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
 #include "core/DateFields.h"
-#include "core/Phonetics.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
-#include "core/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/Phonetics.h"
+#include "core/Schema.h"
+#include "core/SchemaFields.h"
 
 namespace tw {
 
@@ -39,15 +39,15 @@ Result<qint64> SaveAlias(db::Database& db, qint64 person, const AliasRow& alias,
     if (Status s = aliases.open(); !s)
         return fail(s.error(), {});
     if (alias.order > 0) {
-        Result<db::DbValue> rowId = db::Query::scalar(
-            db, QStringLiteral("SELECT _RecNo FROM Aliases WHERE PersonCode = ? AND \"Order\" = ?"),
-            {person, alias.order});
+        Result<db::DbValue> rowId =
+            db::Query::scalar(db, QStringLiteral("SELECT _RecNo FROM Aliases WHERE PersonCode = ? AND \"Order\" = ?"),
+                              {person, alias.order});
         if (!rowId)
             return fail(rowId.error(), {});
         if (rowId->isNull() || !aliases.gotoRowId(rowId->toInt()))
-            return fail(makeError(ErrorCode::NoCurrentRecord, QStringLiteral("The alias no longer exists."),
-                                  table::Aliases),
-                        {});
+            return fail(
+                makeError(ErrorCode::NoCurrentRecord, QStringLiteral("The alias no longer exists."), table::Aliases),
+                {});
         if (Status s = aliases.edit(); !s)
             return fail(s.error(), {});
     } else if (Status s = aliases.append(); !s) {

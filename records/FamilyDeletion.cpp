@@ -1,7 +1,7 @@
 #include "records/FamilyDeletion.h"
 
-#include "records/RecordEditing.h"
 #include "core/RecordLinks.h"
+#include "records/RecordEditing.h"
 #include "settings/DatabaseSettings.h"
 
 namespace tw {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/Database.h"
 #include "base/Result.h"
+#include "core/db/Database.h"
 #include "core/RecordRules.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #include "records/FamilyEditing.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
 #include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "core/RecordLinks.h"
 #include "core/Schema.h"
-#include "core/db/Transaction.h"
+#include "core/SchemaFields.h"
 #include "tree/TreeCoordinates.h"
 
 namespace tw {
@@ -49,7 +49,8 @@ Status saveParent(db::Database& db, qint64 family, bool male, qint64 parent, boo
 
 QString wrongParentMessage(db::Database& db, qint64 person, ParentRole role)
 {
-    Result<db::DbValue> male = db::Query::scalar(db, QStringLiteral("SELECT Male FROM People WHERE Code = ?"), {person});
+    Result<db::DbValue> male =
+        db::Query::scalar(db, QStringLiteral("SELECT Male FROM People WHERE Code = ?"), {person});
     if (!male || male->isNull())
         return {};
     if (role == ParentRole::Father && !male->toBool())
@@ -133,8 +134,8 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
                               isNew, edit.parentOrder);
         !s)
         return fail(s.error());
-    if (Status s = saveParent(db, code, false, edit.mother, edit.motherDefinite, before.mother,
-                              before.motherDefinite, isNew, edit.parentOrder);
+    if (Status s = saveParent(db, code, false, edit.mother, edit.motherDefinite, before.mother, before.motherDefinite,
+                              isNew, edit.parentOrder);
         !s)
         return fail(s.error());
     // The children, in the list's order.
@@ -145,8 +146,9 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
     if (Status s = execSql(db, QStringLiteral("DELETE FROM Links WHERE RecType = 'F' AND PersFam = ?"), {code}); !s)
         return fail(s.error());
     for (qsizetype i = 0; i < edit.children.size(); ++i)
-        if (Status s = execSql(db, QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
-                                                  "Definite) VALUES ('F', ?, ?, ?, ?)"),
+        if (Status s = execSql(db,
+                               QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
+                                              "Definite) VALUES ('F', ?, ?, ?, ?)"),
                                {code, edit.children[i].code, qint64(10 * (i + 1)), edit.children[i].definite});
             !s)
             return fail(s.error());
@@ -191,8 +193,9 @@ Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const F
     if (!derived)
         return fail(derived.error());
     if (removal.child > 0 && removal.family > 0 && removal.family != code)
-        if (Status s = execSql(db, QStringLiteral("DELETE FROM Links WHERE RecType = 'F' AND PersFam = ? AND "
-                                                  "ChildMarr = ?"),
+        if (Status s = execSql(db,
+                               QStringLiteral("DELETE FROM Links WHERE RecType = 'F' AND PersFam = ? AND "
+                                              "ChildMarr = ?"),
                                {removal.family, removal.child});
             !s)
             return fail(s.error());

@@ -53,8 +53,8 @@ Result<FamilyEdit> LoadFamily(db::Database& db, qint64 code, const DateConfig& d
 // fields, and a pending removal. A family without a place on the chart gets
 // 10 × code when the chart is hidden; a placed family keeps its place.
 Result<FamilySaved> SaveFamily(db::Database& db, const FamilyEdit& edit, const FamilyEdit& before, SaveOf saveOf,
-                               LinkSorting children, const EditingOptions& options,
-                               const PendingRemoval& removal = {}, SaveFailure* failure = nullptr);
+                               LinkSorting children, const EditingOptions& options, const PendingRemoval& removal = {},
+                               SaveFailure* failure = nullptr);
 
 // Appends the family with the presets and saves it at once.
 Result<FamilySaved> CreateFamily(db::Database& db, qint64 code, const FamilyPresets& presets,

@@ -1,12 +1,12 @@
 #include "records/PersonEditing.h"
 
-#include "core/SchemaFields.h"
-#include "core/db/Cursor.h"
 #include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "core/RecordLinks.h"
 #include "core/Schema.h"
-#include "core/db/Transaction.h"
+#include "core/SchemaFields.h"
 
 #include <QSet>
 
@@ -122,8 +122,9 @@ Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const P
     // The child link.
     const bool childChanged = edit.childOf != before.childOf;
     if (!isNew && !childChanged && edit.childDefinite != before.childDefinite)
-        if (Status s = execSql(db, QStringLiteral("UPDATE Links SET Definite = ? WHERE RecType = 'F' AND ChildMarr = ?"),
-                               {edit.childDefinite, code});
+        if (Status s =
+                execSql(db, QStringLiteral("UPDATE Links SET Definite = ? WHERE RecType = 'F' AND ChildMarr = ?"),
+                        {edit.childDefinite, code});
             !s)
             return fail(s.error());
     if (childChanged && !isNew)
@@ -138,8 +139,9 @@ Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const P
                 return fail(last.error());
             order = *last + 10;
         }
-        if (Status s = execSql(db, QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
-                                                  "Definite) VALUES ('F', ?, ?, ?, ?)"),
+        if (Status s = execSql(db,
+                               QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
+                                              "Definite) VALUES ('F', ?, ?, ?, ?)"),
                                {edit.childOf, code, order, edit.childDefinite});
             !s)
             return fail(s.error());
@@ -148,8 +150,9 @@ Result<PersonSaved> SavePerson(db::Database& db, const PersonEdit& edit, const P
     if (Status s = execSql(db, QStringLiteral("DELETE FROM Links WHERE RecType = 'P' AND PersFam = ?"), {code}); !s)
         return fail(s.error());
     for (qsizetype i = 0; i < edit.marriages.size(); ++i)
-        if (Status s = execSql(db, QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
-                                                  "Definite) VALUES ('P', ?, ?, ?, ?)"),
+        if (Status s = execSql(db,
+                               QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
+                                              "Definite) VALUES ('P', ?, ?, ?, ?)"),
                                {code, edit.marriages[i].code, qint64(10 * (i + 1)), edit.marriages[i].definite});
             !s)
             return fail(s.error());
@@ -238,8 +241,9 @@ Result<PersonSaved> CreatePerson(db::Database& db, qint64 code, const PersonPres
             return s.error();
     }
     if (presets.layer > 0)
-        if (Status s = execSql(db, QStringLiteral("INSERT OR IGNORE INTO PLayers (PersonCode, LayerCode) VALUES (?, ?)"),
-                               {code, presets.layer});
+        if (Status s =
+                execSql(db, QStringLiteral("INSERT OR IGNORE INTO PLayers (PersonCode, LayerCode) VALUES (?, ?)"),
+                        {code, presets.layer});
             !s)
             return s.error();
     Result<PersonEdit> loaded = LoadPerson(db, code, options.rules.dates);

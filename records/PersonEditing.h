@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/PersonEvent.h"
 #include "core/db/Database.h"
+#include "core/PersonEvent.h"
 #include "records/RecordEditing.h"
 
 namespace tw {

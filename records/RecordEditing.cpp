@@ -1,7 +1,7 @@
 #include "records/RecordEditing.h"
 
-#include "core/db/Cursor.h"
 #include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
 #include "core/RecordLinks.h"
 #include "core/Schema.h"

@@ -37,7 +37,10 @@ struct LinkEntry {
     bool definite = true;
     qint64 code = 0;
     QString text() const { return (definite ? QStringLiteral("Y ") : QStringLiteral("N ")) + QString::number(code); }
-    static LinkEntry parse(const QString& entry) { return {!entry.startsWith(u'N'), entry.mid(2).trimmed().toLongLong()}; }
+    static LinkEntry parse(const QString& entry)
+    {
+        return {!entry.startsWith(u'N'), entry.mid(2).trimmed().toLongLong()};
+    }
     bool operator==(const LinkEntry&) const = default;
 };
 QStringList entryTexts(const QList<LinkEntry>& entries);

@@ -264,9 +264,8 @@ PrefsFollowUps databaseFollowUps(db::Database& db, const RecordRulesConfig& rule
                 return true;
             });
         if (rules.datesInFamilyDescription)
-            also.alsoPerTable.insert(table::Families, [&db, rules](db::Cursor& family) {
-                return SetFamilyDerived(db, family, rules).ok();
-            });
+            also.alsoPerTable.insert(
+                table::Families, [&db, rules](db::Cursor& family) { return SetFamilyDerived(db, family, rules).ok(); });
         report(RebuildDateTexts(db, rules.dates, progress, also));
     };
     actions.updatePersonDescriptions = [&db, rules, progress, report] {
@@ -275,7 +274,9 @@ PrefsFollowUps databaseFollowUps(db::Database& db, const RecordRulesConfig& rule
     actions.updateFamilyDescriptions = [&db, rules, progress, report] {
         report(RebuildFamilyDescriptions(db, rules, progress));
     };
-    actions.changeDatabaseLanguage = [&db, report](int locale) { report(db.setLocale(locale)); };
+    actions.changeDatabaseLanguage = [&db, report](int locale) {
+        report(db.setLocale(locale));
+    };
     return actions;
 }
 

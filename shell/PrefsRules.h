@@ -4,12 +4,12 @@
 // the web alphabet, the pictures folder, the checks made on OK, what a
 // change means for the rest of the program and the questions that follow.
 
-#include "core/GenDate.h"
 #include "base/Progress.h"
+#include "core/GenDate.h"
 #include "core/RecordRules.h"
+#include "core/UserPrompts.h"
 #include "settings/Preferences.h"
 #include "settings/RegionalSettings.h"
-#include "core/UserPrompts.h"
 
 #include <QList>
 #include <QString>

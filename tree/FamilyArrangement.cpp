@@ -1,8 +1,8 @@
 #include "tree/FamilyArrangement.h"
 
-#include "tree/FamilyPlacement.h"
 #include "base/Progress.h"
 #include "core/db/Query.h"
+#include "tree/FamilyPlacement.h"
 
 #include <QHash>
 

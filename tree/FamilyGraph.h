@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/Database.h"
 #include "base/Result.h"
+#include "core/db/Database.h"
 
 #include <QHash>
 #include <QList>
@@ -32,10 +32,10 @@ private:
     };
     QList<qint64> walk(qint64 family, Direction direction) const;
 
-    QHash<qint64, QList<qint64>> m_children;       // family -> children, by code
-    QHash<qint64, QList<qint64>> m_marriages;      // person -> families as spouse, by family code
-    QHash<qint64, QList<qint64>> m_spouses;        // family -> spouses, in link order
-    QHash<qint64, QList<qint64>> m_childOf;        // person -> families as child, in link order
+    QHash<qint64, QList<qint64>> m_children;   // family -> children, by code
+    QHash<qint64, QList<qint64>> m_marriages;  // person -> families as spouse, by family code
+    QHash<qint64, QList<qint64>> m_spouses;    // family -> spouses, in link order
+    QHash<qint64, QList<qint64>> m_childOf;    // person -> families as child, in link order
     QHash<qint64, bool> m_male;
 };
 

@@ -1,8 +1,8 @@
 #include "tree/FamilyPlacement.h"
 
 #include "core/db/Query.h"
-#include "core/RecordRules.h"
 #include "core/db/Transaction.h"
+#include "core/RecordRules.h"
 
 #include <optional>
 
@@ -22,14 +22,15 @@ QList<qint64> linked(db::Database& db, const QString& sql, qint64 code)
 
 QList<qint64> marriagesOf(db::Database& db, qint64 person)
 {
-    return linked(db, QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'P' AND PersFam = ? "
-                                     "ORDER BY \"Order\", _RecNo"),
+    return linked(db,
+                  QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'P' AND PersFam = ? "
+                                 "ORDER BY \"Order\", _RecNo"),
                   person);
 }
 
 // Next to a parent's other marriage, or below the parent's parents.
-std::optional<TreeView::LongPoint> besideParent(db::Database& db, const TreeModel& model, qint64 family,
-                                                qint64 parent, int grid)
+std::optional<TreeView::LongPoint> besideParent(db::Database& db, const TreeModel& model, qint64 family, qint64 parent,
+                                                int grid)
 {
     if (parent <= 0)
         return std::nullopt;
@@ -53,7 +54,8 @@ std::optional<TreeView::LongPoint> besideParent(db::Database& db, const TreeMode
 TreeView::LongPoint NewFamilyPosition(db::Database& db, const TreeModel& model, qint64 family, const TreeView& view,
                                       int grid)
 {
-    std::optional<TreeView::LongPoint> at = besideParent(db, model, family, FindParent(db, family, ParentRole::Father).code, grid);
+    std::optional<TreeView::LongPoint> at =
+        besideParent(db, model, family, FindParent(db, family, ParentRole::Father).code, grid);
     if (!at)
         at = besideParent(db, model, family, FindParent(db, family, ParentRole::Mother).code, grid);
     if (!at) {
@@ -72,9 +74,9 @@ TreeView::LongPoint NewFamilyPosition(db::Database& db, const TreeModel& model, 
         }
     }
     if (!at)
-        at = TreeView::LongPoint{roundHalfAway(view.clientSize.width() / 2.0 * double(view.zoomFactor)) + view.originX,
-                                 roundHalfAway(view.clientSize.height() / 2.0 * double(view.zoomFactor)) +
-                                     view.originY};
+        at =
+            TreeView::LongPoint{roundHalfAway(view.clientSize.width() / 2.0 * double(view.zoomFactor)) + view.originX,
+                                roundHalfAway(view.clientSize.height() / 2.0 * double(view.zoomFactor)) + view.originY};
     // Not exactly on top of another rectangle.
     const auto& rects = model.famRects();
     for (int i = std::max(model.getFirstVisibleFamRect(at->x), 0); i < int(rects.size()); ++i)

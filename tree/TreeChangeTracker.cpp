@@ -8,8 +8,7 @@ TreeChangeTracker::TreeChangeTracker(TreeModel& model, db::Database& db, const F
     : m_model(model)
     , m_db(db)
     , m_style(style)
-{
-}
+{}
 
 void TreeChangeTracker::damageLinksOf(qint32 person)
 {

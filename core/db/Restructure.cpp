@@ -1,8 +1,8 @@
 #include "core/db/Restructure.h"
 
+#include "base/Progress.h"
 #include "core/db/Database.h"
 #include "core/db/FolderFiles.h"
-#include "base/Progress.h"
 #include "core/db/Statement.h"
 #include "core/db/TableSql.h"
 #include "core/db/Transaction.h"

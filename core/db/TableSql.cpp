@@ -50,11 +50,15 @@ std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString
         return FieldDef{name, type, m.captured(2).toInt()};
     }
     static const QHash<QString, FieldType> plain = {
-        {QStringLiteral("DATE"), FieldType::Date},         {QStringLiteral("INTEGER"), FieldType::Integer},
-        {QStringLiteral("SMALLINT"), FieldType::Smallint}, {QStringLiteral("BOOLEAN"), FieldType::Boolean},
+        {QStringLiteral("DATE"), FieldType::Date},
+        {QStringLiteral("INTEGER"), FieldType::Integer},
+        {QStringLiteral("SMALLINT"), FieldType::Smallint},
+        {QStringLiteral("BOOLEAN"), FieldType::Boolean},
         {QStringLiteral("FLOAT"), FieldType::Float},
-        {QStringLiteral("CURRENCY FLOAT"), FieldType::Currency},       {QStringLiteral("AUTOINC INTEGER"), FieldType::AutoInc},
-        {QStringLiteral("MEMO TEXT"), FieldType::Memo},    {QStringLiteral("GRAPHIC BLOB"), FieldType::Graphic},
+        {QStringLiteral("CURRENCY FLOAT"), FieldType::Currency},
+        {QStringLiteral("AUTOINC INTEGER"), FieldType::AutoInc},
+        {QStringLiteral("MEMO TEXT"), FieldType::Memo},
+        {QStringLiteral("GRAPHIC BLOB"), FieldType::Graphic},
         {QStringLiteral("BLOB"), FieldType::Blob},
     };
     const auto it = plain.find(d);

@@ -13,8 +13,12 @@ DataForms::DataForms(DataFormContext context, QWidget* owner)
     , m_context(std::move(context))
     , m_owner(owner)
 {
-    m_context.openPerson = [this](qint64 code, const PersonPresets& presets) { openPerson(code, presets); };
-    m_context.openFamily = [this](qint64 code, const FamilyPresets& presets) { openFamily(code, presets); };
+    m_context.openPerson = [this](qint64 code, const PersonPresets& presets) {
+        openPerson(code, presets);
+    };
+    m_context.openFamily = [this](qint64 code, const FamilyPresets& presets) {
+        openFamily(code, presets);
+    };
 }
 
 QList<TDataForm*> DataForms::forms() const
@@ -49,8 +53,7 @@ TDataForm* DataForms::adopt(TDataForm* form)
     connect(form, &QObject::destroyed, this, &DataForms::formsChanged);
     connect(form, &TDataForm::helpRequested, this, &DataForms::helpRequested);
     const ChartChanges created = form->takeCreationChanges();
-    if (!created.familiesToSketch.isEmpty() || !created.newFamilies.isEmpty() ||
-        !created.peopleLinksDropped.isEmpty())
+    if (!created.familiesToSketch.isEmpty() || !created.newFamilies.isEmpty() || !created.peopleLinksDropped.isEmpty())
         emit chartChanged(created);
     emit formsChanged();
     place(form);

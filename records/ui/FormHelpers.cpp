@@ -1,7 +1,7 @@
 #include "records/ui/FormHelpers.h"
 
-#include "settings/Preferences.h"
 #include "core/ui/TQueryWithSquashForm.h"
+#include "settings/Preferences.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -1,9 +1,8 @@
 #include "records/ui/TAliasForm.h"
 
 #include "core/SchemaFields.h"
-
-#include "records/ui/FormHelpers.h"
 #include "core/UserPrompts.h"
+#include "records/ui/FormHelpers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "records/ui/TDataForm.h"
 
-#include "records/ui/FormHelpers.h"
-#include "settings/Preferences.h"
-#include "records/ui/TPickListForm.h"
 #include "core/UserPrompts.h"
+#include "records/ui/FormHelpers.h"
+#include "records/ui/TPickListForm.h"
+#include "settings/Preferences.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

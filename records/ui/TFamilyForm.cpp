@@ -1,14 +1,13 @@
 #include "records/ui/TFamilyForm.h"
 
+#include "core/RecordLinks.h"
 #include "core/SchemaFields.h"
-
+#include "core/UserPrompts.h"
 #include "records/FamilyDeletion.h"
 #include "records/ui/FormHelpers.h"
-#include "settings/Preferences.h"
-#include "core/RecordLinks.h"
 #include "records/ui/TDelFamForm.h"
 #include "records/ui/TRecordPickers.h"
-#include "core/UserPrompts.h"
+#include "settings/Preferences.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -263,9 +262,9 @@ FamilyEdit TFamilyForm::current() const
 bool TFamilyForm::save()
 {
     SaveFailure failure;
-    Result<FamilySaved> saved =
-        SaveFamily(*m_context.db, current(), m_stored, SaveOf::ExistingRecord,
-                   m_autoSort->isChecked() ? LinkSorting::ByDate : LinkSorting::AsListed, options(), m_removal, &failure);
+    Result<FamilySaved> saved = SaveFamily(*m_context.db, current(), m_stored, SaveOf::ExistingRecord,
+                                           m_autoSort->isChecked() ? LinkSorting::ByDate : LinkSorting::AsListed,
+                                           options(), m_removal, &failure);
     if (!saved) {
         QWidget* box = failure.field == FamiliesField::MarriageDate  ? m_marriageDate
                        : failure.field == FamiliesField::DivorceDate ? m_divorceDate
@@ -334,7 +333,8 @@ void TFamilyForm::identifyPerson(Member member, qint64 person)
         const int row = m_children->currentRow();
         m_childEntries.insert(row >= 0 ? row : m_childEntries.size(), LinkEntry{true, person});
     } else {
-        const QString wrong = wrongParentMessage(*m_context.db, person, member == Member::Father ? ParentRole::Father : ParentRole::Mother);
+        const QString wrong = wrongParentMessage(*m_context.db, person,
+                                                 member == Member::Father ? ParentRole::Father : ParentRole::Mother);
         if (!wrong.isEmpty()) {
             if (m_context.prompts)
                 m_context.prompts->tell(wrong, MessageKind::Warning);
@@ -389,7 +389,9 @@ void TFamilyForm::addPerson(Member member)
     PersonPresets presets;
     presets.layer = m_stored.layer;
     presets.dead = m_context.prefs && m_context.prefs->flag(SettingKey::NewDead);
-    auto surnameOf = [this](qint64 p) { return personSurname(*m_context.db, p); };
+    auto surnameOf = [this](qint64 p) {
+        return personSurname(*m_context.db, p);
+    };
     switch (member) {
     case Member::Child: {
         presets.male = true;

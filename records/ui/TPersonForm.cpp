@@ -1,12 +1,12 @@
 #include "records/ui/TPersonForm.h"
 
-#include "records/ui/FormHelpers.h"
-#include "settings/Preferences.h"
 #include "core/RecordLinks.h"
+#include "core/UserPrompts.h"
+#include "records/ui/FormHelpers.h"
 #include "records/ui/TAliasForm.h"
 #include "records/ui/TPickListForm.h"
 #include "records/ui/TRecordPickers.h"
-#include "core/UserPrompts.h"
+#include "settings/Preferences.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

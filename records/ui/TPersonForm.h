@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/PersonEditing.h"
-#include "settings/PickLists.h"
 #include "records/ui/TDataForm.h"
+#include "settings/PickLists.h"
 
 class QCheckBox;
 class QLabel;

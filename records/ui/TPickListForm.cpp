@@ -54,8 +54,8 @@ void TPickListForm::popup(PickListKind kind, QWidget* control, const QPoint& at,
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
 
-    const QRect screen = (control && control->screen() ? control->screen() : QApplication::primaryScreen())
-                             ->availableGeometry();
+    const QRect screen =
+        (control && control->screen() ? control->screen() : QApplication::primaryScreen())->availableGeometry();
     const int entry = m_list->fontMetrics().height() + 2;
     const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int width = control ? std::max(control->width(), 120) : 200;

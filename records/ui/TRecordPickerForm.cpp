@@ -1,8 +1,8 @@
 #include "records/ui/TRecordPickerForm.h"
 
-#include "widgets/ui/NamedButton.h"
-#include "settings/Preferences.h"
 #include "core/UserPrompts.h"
+#include "settings/Preferences.h"
+#include "widgets/ui/NamedButton.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

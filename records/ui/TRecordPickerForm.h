@@ -21,7 +21,7 @@ class UserPrompts;
 // What a chooser of people or families lists and remembers.
 struct PickerKind {
     QString defaultCaption;
-    QStringList headings;  // also the sort orders, in column order
+    QStringList headings;     // also the sort orders, in column order
     QList<int> columnWidths;  // until the user sets them
     std::function<PickerQuery(int layerFilter, int column)> query;
     std::function<bool(int column)> quickSearch;

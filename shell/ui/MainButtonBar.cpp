@@ -21,8 +21,8 @@ struct Picture {
     QRgb tile;
     const char16_t* themeIcon;
 };
-constexpr QRgb Records = 0xff2f5fb3, View = 0xff2e8b57, Sources = 0xff8b5a2b, Windows = 0xff606060,
-               Files = 0xff7b3f9e, Layers = 0xffb8860b;
+constexpr QRgb Records = 0xff2f5fb3, View = 0xff2e8b57, Sources = 0xff8b5a2b, Windows = 0xff606060, Files = 0xff7b3f9e,
+               Layers = 0xffb8860b;
 constexpr Picture kPictures[] = {
     {u"AddPersSB", u"P+", Records, u"contact-new"},
     {u"AddFamSB", u"F+", Records, u"list-add"},

@@ -74,8 +74,7 @@ void ButtonEntryList::dropEvent(QDropEvent* event)
 }
 
 TCustomButtonForm::TCustomButtonForm(Preferences& prefs,
-                                     std::function<std::optional<QColor>(const QColor&)> colourChooser,
-                                     QWidget* parent)
+                                     std::function<std::optional<QColor>(const QColor&)> colourChooser, QWidget* parent)
     : QDialog(parent)
     , m_prefs(prefs)
     , m_chooseColour(std::move(colourChooser))

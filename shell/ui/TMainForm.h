@@ -1,12 +1,12 @@
 #pragma once
 
 #include "database/DatabaseSession.h"
-#include "settings/Preferences.h"
 #include "records/RecordEditing.h"
+#include "settings/Preferences.h"
 #include "settings/RegionalSettings.h"
+#include "settings/WindowPlacement.h"
 #include "tree/TreeModel.h"
 #include "tree/ui/TTreeArea.h"
-#include "settings/WindowPlacement.h"
 
 #include <QMainWindow>
 

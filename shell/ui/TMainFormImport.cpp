@@ -2,13 +2,13 @@
 // chart and start family afterwards.
 
 #include "core/DateConfigSettings.h"
+#include "core/UserPrompts.h"
 #include "gedcom/GedcomImport.h"
 #include "gedcom/ui/TGedcomImportForm.h"
 #include "gedcom/ui/TGedcomStatsForm.h"
-#include "shell/ui/TMainForm.h"
 #include "gedcom/ui/TNextVolumeForm.h"
+#include "shell/ui/TMainForm.h"
 #include "widgets/ui/TStatusForm.h"
-#include "core/UserPrompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

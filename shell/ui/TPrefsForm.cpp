@@ -1,13 +1,12 @@
 #include "shell/ui/TPrefsForm.h"
 
-#include "records/ui/TTextTooLongForm.h"
-
-#include "settings/AppPaths.h"
 #include "core/DateConfigSettings.h"
+#include "database/ui/TSelectFolderForm.h"
+#include "records/ui/TTextTooLongForm.h"
+#include "settings/AppPaths.h"
 #include "settings/IniFile.h"
 #include "settings/ReportPhrases.h"
 #include "shell/ui/ScreenEnvironment.h"
-#include "database/ui/TSelectFolderForm.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 
 #include "settings/DatabaseSettings.h"
 #include "settings/Preferences.h"
-#include "shell/PrefsRules.h"
 #include "settings/RegionalSettings.h"
+#include "shell/PrefsRules.h"
 
 #include <QColor>
 #include <QDialog>

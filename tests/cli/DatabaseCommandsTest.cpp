@@ -1,7 +1,6 @@
 #include "CliRun.h"
-#include "TestSupport.h"
-
 #include "core/DatabaseFolder.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>

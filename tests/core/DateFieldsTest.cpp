@@ -1,8 +1,8 @@
 #include "core/DateFields.h"
 
-#include "core/db/Cursor.h"
-#include "core/DatabaseFolder.h"
 #include "base/Progress.h"
+#include "core/DatabaseFolder.h"
+#include "core/db/Cursor.h"
 #include "core/Schema.h"
 #include "core/StoredDate.h"
 #include "TestSupport.h"

@@ -1,6 +1,5 @@
-#include "core/PickerQueries.h"
-
 #include "core/DatabaseFolder.h"
+#include "core/PickerQueries.h"
 #include "TestSupport.h"
 
 using namespace tw;

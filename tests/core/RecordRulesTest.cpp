@@ -1,8 +1,8 @@
 #include "core/RecordRules.h"
 
-#include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
 #include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
 #include "core/RecordLinks.h"
 #include "core/Schema.h"

@@ -1,7 +1,7 @@
 #include "core/Schema.h"
 
-#include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
+#include "core/db/Cursor.h"
 #include "TestSupport.h"
 
 #include <QDir>

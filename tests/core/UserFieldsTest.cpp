@@ -1,11 +1,11 @@
 #include "core/UserFields.h"
 
-#include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
 #include "core/DateFields.h"
+#include "core/db/Cursor.h"
 #include "core/db/FolderFiles.h"
-#include "core/GedcomTagTree.h"
 #include "core/db/Query.h"
+#include "core/GedcomTagTree.h"
 #include "core/Schema.h"
 #include "TestSupport.h"
 
@@ -23,8 +23,8 @@ protected:
     {
         ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
         db = std::move(openDatabaseFolder(folder.path()).value());
-        ASSERT_TRUE(db->exec(u"INSERT INTO People (Code, Surname) VALUES (1, 'Smith'), (2, 'Jones'), (3, 'Brown')"_s)
-                        .ok());
+        ASSERT_TRUE(
+            db->exec(u"INSERT INTO People (Code, Surname) VALUES (1, 'Smith'), (2, 'Jones'), (3, 'Brown')"_s).ok());
     }
     QStringList columns()
     {
@@ -139,12 +139,18 @@ TEST_F(UserFieldsTest, RulesForNamesTypesAndSizes)
         const char16_t* size;
         bool ok;
     } adds[] = {
-        {u"Hobby", T::String, u"30", true},     {u"Hobby", T::Integer, u"", true},
-        {u"1st", T::Integer, u"", false},       {u" Hobby", T::Integer, u"", false},
-        {u"Ho~bby", T::Integer, u"", false},    {u"Birth place", T::String, u"10", false},
-        {u"BIRTH PLACE", T::Integer, u"", false}, {u"Hobby", std::nullopt, u"", false},
-        {u"Hobby", T::String, u"0", false},     {u"Hobby", T::String, u"256", false},
-        {u"Hobby", T::String, u"x", false},     {u"Abcdefghijklmnopqrstuvw", T::Logical, u"", true},
+        {u"Hobby", T::String, u"30", true},
+        {u"Hobby", T::Integer, u"", true},
+        {u"1st", T::Integer, u"", false},
+        {u" Hobby", T::Integer, u"", false},
+        {u"Ho~bby", T::Integer, u"", false},
+        {u"Birth place", T::String, u"10", false},
+        {u"BIRTH PLACE", T::Integer, u"", false},
+        {u"Hobby", std::nullopt, u"", false},
+        {u"Hobby", T::String, u"0", false},
+        {u"Hobby", T::String, u"256", false},
+        {u"Hobby", T::String, u"x", false},
+        {u"Abcdefghijklmnopqrstuvw", T::Logical, u"", true},
         {u"Abcdefghijklmnopqrstuvwx", T::Logical, u"", false},
     };
     for (const auto& c : adds)

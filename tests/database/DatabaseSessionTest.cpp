@@ -1,10 +1,10 @@
 #include "database/DatabaseSession.h"
 
-#include "settings/AppPaths.h"
 #include "core/DatabaseFolder.h"
-#include "settings/Preferences.h"
 #include "core/db/Query.h"
 #include "ScriptedPrompts.h"
+#include "settings/AppPaths.h"
+#include "settings/Preferences.h"
 #include "TestSupport.h"
 
 #include <QDir>

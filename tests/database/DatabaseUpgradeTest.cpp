@@ -1,12 +1,12 @@
 #include "database/DatabaseUpgrade.h"
-#include "database/DatabaseOpening.h"
 
-#include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
+#include "core/db/Cursor.h"
 #include "core/db/FolderFiles.h"
 #include "core/db/Query.h"
 #include "core/db/Restructure.h"
 #include "core/Schema.h"
+#include "database/DatabaseOpening.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 

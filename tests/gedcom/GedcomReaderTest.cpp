@@ -62,7 +62,11 @@ TEST(GedcomReader, LineSyntax)
 
 TEST(GedcomReader, AnselAndOtherEightBitSets)
 {
-    EXPECT_EQ(decodeGedcomBytes("\xE2" "e", CharacterSet::Ansel), u"\u00E9"_s) << "acute before e";
+    EXPECT_EQ(decodeGedcomBytes("\xE2"
+                                "e",
+                                CharacterSet::Ansel),
+              u"\u00E9"_s)
+        << "acute before e";
     EXPECT_EQ(decodeGedcomBytes("\xE2q", CharacterSet::Ansel), u"q\u0301"_s) << "a mark no letter has is kept";
     EXPECT_EQ(decodeGedcomBytes("\xA1\xB1\xCF", CharacterSet::Ansel), u"\u0141\u0142\u00DF"_s);
     EXPECT_EQ(decodeGedcomBytes("\xE8Y", CharacterSet::Ansel), u"\u0178"_s);

@@ -136,8 +136,8 @@ TEST(SharedGedcomFiles, TheShippedGrammarPlacesTheStandardTags)
 }  // namespace
 
 #include "core/DatabaseFolder.h"
-#include "gedcom/GedcomImport.h"
 #include "core/db/Query.h"
+#include "gedcom/GedcomImport.h"
 #include "TestSupport.h"
 
 namespace {

@@ -1,9 +1,8 @@
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
 #include "records/AliasEditing.h"
 #include "records/FamilyEditing.h"
 #include "records/PersonEditing.h"
-
-#include "core/DatabaseFolder.h"
-#include "core/db/Query.h"
 #include "TestSupport.h"
 #include "tree/TreeCoordinates.h"
 
@@ -34,7 +33,8 @@ protected:
     }
     PersonEdit save(const PersonEdit& edit, const PersonEdit& before, bool autoSort = false)
     {
-        auto saved = SavePerson(*db, edit, before, SaveOf::ExistingRecord, autoSort ? LinkSorting::ByDate : LinkSorting::AsListed, options);
+        auto saved = SavePerson(*db, edit, before, SaveOf::ExistingRecord,
+                                autoSort ? LinkSorting::ByDate : LinkSorting::AsListed, options);
         EXPECT_TRUE(saved.ok()) << (saved ? "" : saved.error().message.toStdString());
         return saved ? saved->person : PersonEdit();
     }
@@ -230,10 +230,10 @@ TEST_F(RecordEditingTest, NewLinkOrderFallsBetweenNeighboursOrAfterTheLast)
 {
     EXPECT_EQ(newLinkOrder(*db, LinkKind::Children, 1, -1).value(), 10) << "an empty list";
     for (qint64 child : {1, 2})
-        ASSERT_TRUE(db->exec(u"INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\") VALUES ('F', 1, %1, %2)"_s
-                                 .arg(child)
-                                 .arg(child * 10))
-                        .ok());
+        ASSERT_TRUE(
+            db->exec(u"INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\") VALUES ('F', 1, %1, %2)"_s.arg(child)
+                         .arg(child * 10))
+                .ok());
     const struct {
         int beforeRow;
         qint64 order;

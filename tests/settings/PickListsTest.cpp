@@ -19,7 +19,8 @@ TEST(PickLists, AddRule)
     list[1].lastUsed = now - 500;
 
     AddToPickList(list, QStringLiteral("PLACE 3"), now, now);
-    EXPECT_EQ(list[3], (PickListEntry{QStringLiteral("Place 3"), now - 97})) << "a duplicate in another case: no change";
+    EXPECT_EQ(list[3], (PickListEntry{QStringLiteral("Place 3"), now - 97}))
+        << "a duplicate in another case: no change";
 
     AddToPickList(list, QStringLiteral("London"), now, now);
     ASSERT_EQ(list.size(), kPickListCapacity);

@@ -1,8 +1,8 @@
-#include "settings/DatabaseSettings.h"
 #include "core/DateConfigSettings.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/RegionalSettings.h"
-#include "TestSupport.h"
 #include "settings/WindowPlacement.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-#include "shell/PrefsRules.h"
-
 #include "core/DatabaseFolder.h"
-#include "core/TreeGenerator.h"
 #include "core/db/Query.h"
+#include "core/TreeGenerator.h"
 #include "ScriptedPrompts.h"
+#include "shell/PrefsRules.h"
 #include "TestSupport.h"
 
 using namespace tw;

@@ -1,10 +1,9 @@
-#include "tree/FamilyGraph.h"
-#include "tree/FamilyPlacement.h"
-#include "tree/TreeSelection.h"
-
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
 #include "TestSupport.h"
+#include "tree/FamilyGraph.h"
+#include "tree/FamilyPlacement.h"
+#include "tree/TreeSelection.h"
 
 using namespace tw;
 using tw::test::TempFolder;

@@ -1,15 +1,14 @@
 #include "tree/TreeModel.h"
 
-#include "tree/TreeChangeTracker.h"
-#include "tree/TreeSelection.h"
-
-#include "core/db/Cursor.h"
 #include "core/DatabaseFolder.h"
+#include "core/db/Cursor.h"
 #include "core/db/Query.h"
 #include "core/RecordKind.h"
 #include "core/RecordRules.h"
 #include "core/Schema.h"
 #include "TestSupport.h"
+#include "tree/TreeChangeTracker.h"
+#include "tree/TreeSelection.h"
 
 using namespace tw;
 using tw::test::TempFolder;

@@ -218,10 +218,10 @@ void TTreeArea::invalidateLong(const LongRect& area)
     if (area.isEmpty() || visible.isEmpty())
         return;
     const int margin = edgeMargin();
-    const QRect pixels = QRect(m_view.longToScreen(visible.left, visible.top),
-                               m_view.longToScreen(visible.right, visible.bottom))
-                             .adjusted(-margin, -margin, margin, margin) &
-                         rect();
+    const QRect pixels =
+        QRect(m_view.longToScreen(visible.left, visible.top), m_view.longToScreen(visible.right, visible.bottom))
+            .adjusted(-margin, -margin, margin, margin) &
+        rect();
     m_invalid = m_invalid.united(pixels);
     m_fullRepaint = true;
     update(pixels);
@@ -251,8 +251,7 @@ void TTreeArea::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), m_buffer,
-                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    painter.drawImage(area.topLeft(), m_buffer, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     drawOutlines(painter);
 }
 

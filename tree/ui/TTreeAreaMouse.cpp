@@ -270,8 +270,8 @@ void TTreeArea::mouseReleaseEvent(QMouseEvent* event)
         emit familiesMoved(moved);
         repaintAll();
     } else if (m_drag == Drag::RubberBand && m_moved) {
-        const LongRect band{std::min(m_dragStart.x, at.x), std::min(m_dragStart.y, at.y),
-                            std::max(m_dragStart.x, at.x), std::max(m_dragStart.y, at.y)};
+        const LongRect band{std::min(m_dragStart.x, at.x), std::min(m_dragStart.y, at.y), std::max(m_dragStart.x, at.x),
+                            std::max(m_dragStart.y, at.y)};
         const auto& rects = m_model->famRects();
         for (int i = std::max(m_model->getFirstVisibleFamRect(band.left), 0); i < int(rects.size()); ++i) {
             const TFamRect& r = rects[size_t(i)];
@@ -307,9 +307,9 @@ void TTreeArea::drawOutlines(QPainter& painter) const
     painter.setBrush(Qt::NoBrush);
     if (m_drag == Drag::RubberBand) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawRect(QRect(m_view.longToScreen(m_dragStart.x, m_dragStart.y),
-                               m_view.longToScreen(m_outline->x, m_outline->y))
-                             .normalized());
+        painter.drawRect(
+            QRect(m_view.longToScreen(m_dragStart.x, m_dragStart.y), m_view.longToScreen(m_outline->x, m_outline->y))
+                .normalized());
         return;
     }
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -1,7 +1,7 @@
-#include "DbTestSupport.h"
 #include "core/db/FolderFiles.h"
 #include "core/db/Maintenance.h"
 #include "core/db/Transaction.h"
+#include "DbTestSupport.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "core/db/Restructure.h"
 
-#include "DbTestSupport.h"
 #include "core/db/FolderFiles.h"
+#include "DbTestSupport.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "core/ui/TPhoneticsForm.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "core/DatabaseFolder.h"
 #include "database/ui/TDatabaseForm.h"
-#include "TestSupport.h"
 #include "database/ui/TSelectFolderForm.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>

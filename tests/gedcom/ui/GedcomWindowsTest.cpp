@@ -1,6 +1,6 @@
-#include "TestSupport.h"
 #include "gedcom/ui/TGedcomImportForm.h"
 #include "gedcom/ui/TGedcomStatsForm.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

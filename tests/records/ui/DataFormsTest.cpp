@@ -1,12 +1,12 @@
 #include "records/ui/DataForms.h"
+
+#include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
 #include "records/ui/TAliasForm.h"
 #include "records/ui/TFamilyForm.h"
 #include "records/ui/TPersonForm.h"
-
-#include "core/DatabaseFolder.h"
-#include "settings/Preferences.h"
-#include "core/db/Query.h"
 #include "ScriptedPrompts.h"
+#include "settings/Preferences.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
@@ -37,8 +37,10 @@ protected:
             o.today = TodayGenDate(QDate(2026, 12, 13), o.rules.dates.rules);
             return o;
         };
-        context.openPerson = [](qint64, const PersonPresets&) {};
-        context.openFamily = [](qint64, const FamilyPresets&) {};
+        context.openPerson = [](qint64, const PersonPresets&) {
+        };
+        context.openFamily = [](qint64, const FamilyPresets&) {
+        };
     }
     QString value(const QString& sql)
     {
@@ -86,7 +88,8 @@ TEST_F(DataFormsTest, PersonFormCreatesSavesAndRefusesBadDates)
     EXPECT_FALSE(form->save());
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(form->isEditing());
-    EXPECT_EQ(form->dateBox(PersonEvent::Death)->selectedText(), u"31 Foo 1900"_s) << "the box is selected for correcting";
+    EXPECT_EQ(form->dateBox(PersonEvent::Death)->selectedText(), u"31 Foo 1900"_s)
+        << "the box is selected for correcting";
     EXPECT_EQ(value(u"SELECT Firstnames FROM People WHERE Code = 7"_s), u"Tom"_s) << "nothing written";
     form->undo();
     EXPECT_EQ(form->firstnamesBox()->text(), u"Tom"_s);

@@ -1,8 +1,7 @@
-#include "records/ui/TRecordPickers.h"
-
 #include "core/DatabaseFolder.h"
-#include "settings/Preferences.h"
+#include "records/ui/TRecordPickers.h"
 #include "ScriptedPrompts.h"
+#include "settings/Preferences.h"
 #include "TestSupport.h"
 
 #include <QHeaderView>
@@ -101,8 +100,8 @@ TEST(PickListForm, HeightOrderChoosingAndDeleting)
     EXPECT_EQ(TPickListForm::listHeight(25, 100, 600, 20), 580) << "never taller than the screen";
 
     Preferences prefs;
-    prefs.setPickList(int(PickListKind::Places), {{QStringLiteral("york"), 1}, {QStringLiteral("Leeds"), 2},
-                                                  {QStringLiteral("Bath"), 3}});
+    prefs.setPickList(int(PickListKind::Places),
+                      {{QStringLiteral("york"), 1}, {QStringLiteral("Leeds"), 2}, {QStringLiteral("Bath"), 3}});
     QLineEdit place;
     QString used;
     TPickListForm form(prefs);

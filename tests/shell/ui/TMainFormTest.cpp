@@ -1,11 +1,11 @@
 #include "shell/ui/TMainForm.h"
 
-#include "settings/AppPaths.h"
 #include "core/DatabaseFolder.h"
+#include "core/UserPrompts.h"
 #include "database/DatabaseSession.h"
+#include "settings/AppPaths.h"
 #include "settings/IniFile.h"
 #include "TestSupport.h"
-#include "core/UserPrompts.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "shell/ui/TPrefsForm.h"
 
+#include "core/UserPrompts.h"
 #include "settings/AppPaths.h"
 #include "settings/DatabaseSettings.h"
 #include "settings/IniFile.h"
 #include "settings/Preferences.h"
-#include "shell/PrefsRules.h"
 #include "settings/RegionalSettings.h"
+#include "shell/PrefsRules.h"
 #include "TestSupport.h"
-#include "core/UserPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
