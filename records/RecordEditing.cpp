@@ -128,12 +128,9 @@ QString personSurname(db::Database& db, qint64 person)
 
 Result<qint64> newLinkOrder(db::Database& db, LinkKind kind, qint64 owner, int beforeRow)
 {
-    const QString sql = kind == LinkKind::Children
-                            ? QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'F' AND PersFam = ? "
-                                             "ORDER BY \"Order\", _RecNo")
-                            : QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = 'P' AND PersFam = ? "
-                                             "ORDER BY \"Order\", _RecNo");
-    db::Query orders(db, sql);
+    db::Query orders(db, QStringLiteral("SELECT \"Order\" FROM Links WHERE RecType = ? AND PersFam = ? "
+                                        "ORDER BY \"Order\", _RecNo"));
+    orders.addBind(linkKindText(kind));
     orders.addBind(owner);
     QList<qint64> existing;
     while (orders.next())
