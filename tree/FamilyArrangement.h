@@ -11,9 +11,6 @@ namespace tw {
 
 class Progress;
 
-// The mark of a rectangle that an arrangement is to place.
-inline constexpr qint32 Unarranged = -1;
-
 // Lays out families that were just added (an import): each new family with
 // its descendants' families below it (side by side, centred, a wide row
 // lifting its parents) and its parents' families above, every tree after

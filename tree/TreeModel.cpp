@@ -238,18 +238,6 @@ void TreeModel::setSelected(qint32 familyCode, bool selected)
         m_famRects[size_t(*it)].selected = selected;
 }
 
-void TreeModel::setArrangeLevel(qint32 familyCode, qint32 level)
-{
-    if (const auto it = m_byCode.constFind(familyCode); it != m_byCode.constEnd())
-        m_famRects[size_t(*it)].arrangeLevel = level;
-}
-
-void TreeModel::setAllArrangeLevels(qint32 level)
-{
-    for (TFamRect& r : m_famRects)
-        r.arrangeLevel = level;
-}
-
 void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, AfterMove after)
 {
     auto middle = [](TBlobLinkRec& link) {

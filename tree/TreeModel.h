@@ -30,7 +30,6 @@ struct TFamRect {
     qint16 husbandX = 0, wifeX = 0;
     qint32 husbandCode = 0, wifeCode = 0;
     qint32 layer = 0;
-    qint32 arrangeLevel = 0;
     bool selected = false;
     QString name;  // "F##S==F##S!!Y"
     std::vector<TChildRec> children;
@@ -121,9 +120,6 @@ public:
     void moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid,
                         AfterMove after = AfterMove::Resort);
     void sortByRight() { reindex(); }
-    // The arrangement mark of a rectangle (see FamilyArrangement).
-    void setArrangeLevel(qint32 familyCode, qint32 level);
-    void setAllArrangeLevels(qint32 level);
 
     const std::vector<TFamRect>& famRects() const { return m_famRects; }
     const std::vector<TBlobLinkRec>& blobLinks() const { return m_blobLinks; }

@@ -146,3 +146,57 @@ TEST_F(FamilySelectionTest, ArrangingAddedFamilies)
 }
 
 }  // namespace
+
+namespace {
+
+// A man linked as a child to two families (born to one, raised by the
+// other): his own family sits under the first and moves only with that one
+// when the row above is laid out, not once more with the second.
+TEST_F(FamilySelectionTest, ArrangingMovesAFamilyReachedTwiceOnlyWithItsPlacer)
+{
+    for (qint64 f = 1; f <= 3; ++f)
+        family(f, 0, 0);
+    family(6, 0, 0);
+    childOf(10, 6);  // families 1 and 2 below family 6
+    childOf(20, 6);
+    childOf(30, 1);  // family 3's husband, a child of 1 and then of 2
+    childOf(30, 2);
+    FamRectStyle style;
+    style.textWidth = [](const QString& t) {
+        return int(t.size()) * 6;
+    };
+    TreeModel model;
+    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(PositionAddedFamRects(*db, model, {6, 1, 2, 3}, {StartOrigin, StartOrigin}, 60).ok());
+    const TFamRect &f1 = *model.famRect(1), &f2 = *model.famRect(2), &f3 = *model.famRect(3);
+    EXPECT_EQ(f3.top, f1.top + 120);
+    EXPECT_LE(std::abs((f3.left + f3.right) / 2 - f1.left), 1) << "centred under the family that placed it";
+    EXPECT_GT(f2.left, std::max(f1.right, f3.right)) << "the second family right of the first's block";
+}
+
+// A line of descent far deeper than the program's stack could follow by
+// recursion: every generation one row below the last.
+TEST_F(FamilySelectionTest, ArrangingALineOfSixtyThousandGenerations)
+{
+    constexpr int Generations = 60000;
+    sql(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO Families (Code, FamRectX, FamRectY) SELECT i, 0, 0 FROM n"_s.arg(Generations));
+    sql(u"INSERT INTO People (Code, Male) SELECT Code * 10, 1 FROM Families UNION ALL "
+        "SELECT Code * 10 + 1, 0 FROM Families"_s);
+    sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) SELECT 'P', Code * 10, Code FROM Families UNION ALL "
+        "SELECT 'P', Code * 10 + 1, Code FROM Families UNION ALL "
+        "SELECT 'F', Code, Code * 10 + 10 FROM Families WHERE Code < %1"_s.arg(Generations));
+    FamRectStyle style;
+    style.textWidth = [](const QString& t) {
+        return int(t.size()) * 6;
+    };
+    TreeModel model;
+    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    QList<qint32> all;
+    for (qint32 f = 1; f <= Generations; ++f)
+        all << f;
+    ASSERT_TRUE(PositionAddedFamRects(*db, model, all, {StartOrigin, StartOrigin}, 60).ok());
+    EXPECT_EQ(model.famRect(Generations)->top - model.famRect(1)->top, 120 * (Generations - 1));
+}
+
+}  // namespace
