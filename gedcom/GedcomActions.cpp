@@ -624,12 +624,8 @@ void GedcomDispatcher::runAction(int a)
         return;
     case 511:
     case 1251:
-        if (isFromThisProgram() && m_lastPointerRow > 0) {
-            db::Query q(m_db, m_updateDefinite);
-            q.addBind(startsWithYes(v)).addBind(m_lastPointerRow);
-            if (Status s = q.exec(); !s)
-                logError(s.message());
-        }
+        if (isFromThisProgram() && m_work.hasPointers())
+            m_work.setLastPointerDefinite(startsWithYes(v));
         return;
     case 561:
     case 1301:

@@ -7,6 +7,8 @@
 #include "core/Schema.h"
 #include "core/SchemaFields.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace tw {
@@ -92,11 +94,20 @@ private:
         QString tag;
     };
 
+    // One statement per table and field, prepared at its first use.
     Status update(const QString& table, const QString& field, const QString& key, const QString& text, qint64 code)
     {
-        db::Query q(m_db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                              .arg(m_db.qualifiedName(table), db::quoteIdentifier(field), db::quoteIdentifier(key)));
-        q.addBind(text).addBind(code);
+        const QString id = table + u'.' + field;
+        auto it = m_updates.find(id);
+        if (it == m_updates.end())
+            it = m_updates
+                     .emplace(id, std::make_unique<db::Query>(m_db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                                                        .arg(m_db.qualifiedName(table),
+                                                                             db::quoteIdentifier(field),
+                                                                             db::quoteIdentifier(key))))
+                     .first;
+        db::Query& q = *it->second;
+        q.bind(0, text).bind(1, code);
         return q.exec();
     }
 
@@ -108,6 +119,7 @@ private:
     QString m_description;
     int m_privacy = 0;
     Status m_error;
+    std::map<QString, std::unique_ptr<db::Query>> m_updates;
 };
 
 // A note pointer's identifier as the file wrote it: "NOTEN1" is N1.
@@ -118,21 +130,10 @@ QString writtenIdentifier(const QString& ref)
 
 }  // namespace
 
-Status resolveCrossReferences(db::Database& db, Progress* progress, const ImportLog& log, QStringList& submitter)
+Status resolveCrossReferences(db::Database& db, const ImportWorkTables& work, Progress* progress, const ImportLog& log,
+                              QStringList& submitter)
 {
-    const QString temp1 = db.qualifiedName(QStringLiteral("Temp1"));
-    const QString temp2 = db.qualifiedName(QStringLiteral("Temp2"));
-    const QString temp3 = db.qualifiedName(QStringLiteral("Temp3"));
-    Result<qint64> total = db.rowCount(QStringLiteral("Temp2"));
-    if (!total)
-        return total.error();
-    // The second pass only links parents and children the first left out.
-    const QString rowsSql =
-        QStringLiteral("SELECT p.CodeTag, p.Code, p.Tag, p.\"Order\", p.XRefTag, p.GEDXRef, p.Definite, i.Code "
-                       "FROM %1 p LEFT JOIN %2 i ON i.Tag = p.XRefTag AND i.GEDXRef = p.GEDXRef %3"
-                       "ORDER BY p.CodeTag, p.Code, p.Tag, p.\"Order\"")
-            .arg(temp2, temp1);
-    const QString secondPassRows = QStringLiteral("WHERE p.Tag IN ('HUSB', 'WIFE', 'FAMC') ");
+    const std::vector<ImportWorkTables::Pointer> pointers = work.sortedPointers();
     const QString addLink =
         QStringLiteral("INSERT OR IGNORE INTO %1 (RecType, PersFam, ChildMarr, \"Order\", Definite) "
                        "VALUES (?, ?, ?, ?, ?)")
@@ -144,79 +145,68 @@ Status resolveCrossReferences(db::Database& db, Progress* progress, const Import
                        "PersFam = ?2), 0) + 10, 1 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE RecType = ?1 AND "
                        "PersFam = ?2 AND ChildMarr = ?3)")
             .arg(db.qualifiedName(table::Links));
-    const QString setDocument =
-        QStringLiteral("UPDATE %1 SET Document = ? WHERE \"Order\" = ?").arg(db.qualifiedName(table::Sources));
-    const QString setRepository =
-        QStringLiteral("UPDATE %1 SET Repository = ? WHERE Code = ?").arg(db.qualifiedName(table::Documents));
-    const QString noteSql =
-        QStringLiteral("SELECT NoteLines, Memo, Privacy, SplitNotes FROM %1 WHERE GEDXRef = ?").arg(temp3);
+    db::Query setDocument(
+        db, QStringLiteral("UPDATE %1 SET Document = ? WHERE \"Order\" = ?").arg(db.qualifiedName(table::Sources)));
+    db::Query setRepository(
+        db, QStringLiteral("UPDATE %1 SET Repository = ? WHERE Code = ?").arg(db.qualifiedName(table::Documents)));
 
+    // The second pass only links parents and children the first left out.
     for (int pass = 1; pass <= 2; ++pass) {
         if (progress)
-            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), *total,
+            progress->start(QStringLiteral("Processing cross refs: Pass %1 of 2").arg(pass), qint64(pointers.size()),
                             Progress::Abort::Offered);
         ProgressTicker ticker(progress);
         NoteCollector notes(db, submitter);
-        db::Query rows(db, rowsSql.arg(pass == 2 ? secondPassRows : QString()));
         db::Query link(db, pass == 1 ? addLink : addMissingLink);
-        db::Query note(db, noteSql);
         qint64 done = 0;
-        while (rows.next()) {
+        for (const ImportWorkTables::Pointer& p : pointers) {
             if (ticker.aborted(++done))
                 return aborted();
-            const QString codeTag = rows.string(0);
-            const qint64 owner = rows.integer(1);
-            const QString tag = rows.string(2);
-            const QString xrefTag = rows.string(4);
-            const QString ref = rows.string(5);
+            const QString& tag = work.text(p.tag);
+            if (pass == 2 && tag != u"HUSB" && tag != u"WIFE" && tag != u"FAMC")
+                continue;
+            const QString& codeTag = work.text(p.ownerTag);
+            const QString& xrefTag = work.text(p.xrefTag);
             if (xrefTag == u"NOTE") {
                 if (pass != 1)
                     continue;
-                note.bind(0, ref);
-                if (note.next())
-                    notes.add(codeTag, owner, tag, note.string(0), note.string(1), int(note.integer(2)),
-                              note.integer(3) != 0);
-                else if (note.status())
-                    log(QStringLiteral("NOTE record reference %1 not found").arg(writtenIdentifier(ref)));
-                if (!note.status())
-                    return note.status();
+                if (const ImportWorkTables::NoteText* note = work.note(p.xref))
+                    notes.add(codeTag, p.owner, tag, note->lines, note->description, note->privacy, note->split);
+                else
+                    log(QStringLiteral("NOTE record reference %1 not found").arg(writtenIdentifier(work.text(p.xref))));
                 continue;
             }
             if (Status s = notes.store(); !s)
                 return s;
-            if (rows.isNull(7)) {
+            const std::optional<qint64> target = work.codeOf(p.xrefTag, p.xref);
+            if (!target) {
                 if (pass == 1)
-                    log(QStringLiteral("%1 record reference %2 not found").arg(xrefTag, ref));
+                    log(QStringLiteral("%1 record reference %2 not found").arg(xrefTag, work.text(p.xref)));
                 continue;
             }
-            const qint64 target = rows.integer(7);
             Status s;
             if (pass == 1 && (tag == u"FAMS" || tag == u"CHIL")) {
                 link.bind(0, linkKindText(tag == u"FAMS" ? LinkKind::Marriages : LinkKind::Children))
-                    .bind(1, owner)
-                    .bind(2, target)
-                    .bind(3, double(rows.integer(3)))
-                    .bind(4, rows.integer(6) != 0);
+                    .bind(1, p.owner)
+                    .bind(2, *target)
+                    .bind(3, double(p.order))
+                    .bind(4, p.definite);
                 s = link.exec();
             } else if (pass == 2) {
                 link.bind(0, linkKindText(tag == u"FAMC" ? LinkKind::Children : LinkKind::Marriages))
-                    .bind(1, target)
-                    .bind(2, owner);
+                    .bind(1, *target)
+                    .bind(2, p.owner);
                 s = link.exec();
             } else if (pass == 1 && tag == u"SOUR" && codeTag == u"_CITN") {
-                db::Query q(db, setDocument);
-                q.addBind(target).addBind(owner);
-                s = q.exec();
+                setDocument.bind(0, *target).bind(1, p.owner);
+                s = setDocument.exec();
             } else if (pass == 1 && tag == u"REPO" && codeTag == u"SOUR") {
-                db::Query q(db, setRepository);
-                q.addBind(target).addBind(owner);
-                s = q.exec();
+                setRepository.bind(0, *target).bind(1, p.owner);
+                s = setRepository.exec();
             }
             if (!s)
                 return s;
         }
-        if (!rows.status())
-            return rows.status();
         if (Status s = notes.store(); !s)
             return s;
         if (progress)
@@ -288,28 +278,23 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
     return {};
 }
 
-Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig& rules, Progress* progress)
+Result<qint64> updateImportedFamilies(db::Database& db, const ImportWorkTables& work, const RecordRulesConfig& rules,
+                                      Progress* progress)
 {
-    Result<qint64> total = db.rowCount(QStringLiteral("Temp1"));
-    if (!total)
-        return total.error();
+    const QList<qint64> codes = work.codesInIdentifierOrder(QStringLiteral("FAM"));
     if (progress)
-        progress->start(QStringLiteral("Updating descriptions"), *total, Progress::Abort::Offered);
+        progress->start(QStringLiteral("Updating descriptions"), codes.size(), Progress::Abort::Offered);
     ProgressTicker ticker(progress);
-    db::Query rows(db, QStringLiteral("SELECT Code FROM %1 WHERE Tag = 'FAM' ORDER BY Tag DESC, GEDXRef DESC")
-                           .arg(db.qualifiedName(QStringLiteral("Temp1"))));
     db::Cursor families(db, table::Families);
     if (Status s = families.open(); !s)
         return s.error();
-    qint64 last = -1;
     qint64 done = 0;
-    while (rows.next()) {
+    // From the last identifier to the first, as the descriptions were
+    // always made.
+    for (auto it = codes.crbegin(); it != codes.crend(); ++it) {
         if (ticker.aborted(++done))
             return aborted().error();
-        const qint64 code = rows.integer(0);
-        if (last < 0)
-            last = code;
-        if (!families.findKey({DbValue(code)}))
+        if (!families.findKey({DbValue(*it)}))
             continue;
         Status s = families.edit();
         if (s)
@@ -319,23 +304,25 @@ Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig&
         if (!s)
             return s.error();
     }
-    if (!rows.status())
-        return rows.status().error();
     if (progress)
         progress->finish();
-    return last;
+    return codes.isEmpty() ? qint64(-1) : codes.last();
 }
 
-Result<QList<qint32>> unplacedImportedFamilies(db::Database& db)
+Result<QList<qint32>> unplacedImportedFamilies(db::Database& db, const ImportWorkTables& work)
 {
-    db::Query rows(db, QStringLiteral("SELECT t.Code FROM %1 t JOIN %2 f ON f.Code = t.Code "
-                                      "WHERE t.Tag = 'FAM' AND f.FamRectX IS NULL ORDER BY t.Tag, t.GEDXRef")
-                           .arg(db.qualifiedName(QStringLiteral("Temp1")), db.qualifiedName(table::Families)));
+    db::Query placed(
+        db,
+        QStringLiteral("SELECT FamRectX IS NOT NULL FROM %1 WHERE Code = ?").arg(db.qualifiedName(table::Families)));
     QList<qint32> codes;
-    while (rows.next())
-        codes << qint32(rows.integer(0));
-    if (!rows.status())
-        return rows.status().error();
+    for (qint64 code : work.codesInIdentifierOrder(QStringLiteral("FAM"))) {
+        placed.bind(0, code);
+        if (placed.next() && placed.integer(0) == 0)
+            codes << qint32(code);
+        if (!placed.status())
+            return placed.status().error();
+        placed.reset();
+    }
     return codes;
 }
 

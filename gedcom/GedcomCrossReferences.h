@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "core/db/Database.h"
 #include "core/RecordRules.h"
+#include "gedcom/GedcomImportTables.h"
 
 #include <QList>
 #include <QString>
@@ -16,12 +17,13 @@ class Progress;
 
 using ImportLog = std::function<void(const QString& message)>;
 
-// Once every record of a file exists: the pointers of the work tables
+// Once every record of a file exists: the pointers kept while reading
 // become family links, citations' documents, documents' repositories and
 // notes. Two passes, because a parent is linked only where the family's
 // own list of children and spouses did not already link them. The
 // header's submitter lines come back in `submitter`.
-Status resolveCrossReferences(db::Database& db, Progress* progress, const ImportLog& log, QStringList& submitter);
+Status resolveCrossReferences(db::Database& db, const ImportWorkTables& work, Progress* progress, const ImportLog& log,
+                              QStringList& submitter);
 
 // Leaves each child in one family and each family with one father and
 // one mother (the first linked), logging every link it removes.
@@ -30,9 +32,10 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
 // The derived fields of every imported family, now that its parents are
 // linked; returns the code of the last family in identifier order (-1 for
 // none).
-Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig& rules, Progress* progress);
+Result<qint64> updateImportedFamilies(db::Database& db, const ImportWorkTables& work, const RecordRulesConfig& rules,
+                                      Progress* progress);
 
 // Imported families that have no place on the chart yet, in identifier order.
-Result<QList<qint32>> unplacedImportedFamilies(db::Database& db);
+Result<QList<qint32>> unplacedImportedFamilies(db::Database& db, const ImportWorkTables& work);
 
 }  // namespace tw

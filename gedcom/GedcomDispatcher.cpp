@@ -91,16 +91,6 @@ Status GedcomDispatcher::begin()
             m_userFieldNames[k].insert(f.name.toLower());
     }
 
-    m_insertIdentifier = QStringLiteral("INSERT INTO %1 (Tag, GEDXRef, Code) VALUES (?, ?, ?)")
-                             .arg(m_db.qualifiedName(QStringLiteral("Temp1")));
-    m_insertPointer = QStringLiteral("INSERT INTO %1 (CodeTag, Code, Tag, \"Order\", XRefTag, GEDXRef, Definite) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                          .arg(m_db.qualifiedName(QStringLiteral("Temp2")));
-    m_insertNote = QStringLiteral("INSERT INTO %1 (GEDXRef, NoteLines, Memo, Privacy, SplitNotes) "
-                                  "VALUES (?, ?, ?, ?, ?)")
-                       .arg(m_db.qualifiedName(QStringLiteral("Temp3")));
-    m_updateDefinite =
-        QStringLiteral("UPDATE %1 SET Definite = ? WHERE _RecNo = ?").arg(m_db.qualifiedName(QStringLiteral("Temp2")));
     return {};
 }
 
@@ -375,48 +365,27 @@ void GedcomDispatcher::applyNameParts()
 
 // ---------------------------------------------------------------- work tables
 
-Status GedcomDispatcher::insert(std::optional<db::Query>& query, const QString& sql,
-                                std::initializer_list<DbValue> values)
-{
-    if (!query)
-        query.emplace(m_db, sql);
-    int position = 0;
-    for (const DbValue& v : values)
-        query->bind(position++, v);
-    Status s = query->exec();
-    if (!s)
-        query.reset();  // a failed statement would keep its error
-    return s;
-}
-
 Status GedcomDispatcher::addIdentifier(const QString& tag, const QString& xref, qint64 code)
 {
-    return insert(m_identifierInsert, m_insertIdentifier, {tag.left(15), xref, code});
+    if (!m_work.addIdentifier(tag, xref, code))
+        return makeError(ErrorCode::DuplicateKey, QStringLiteral("Duplicate %1 reference: %2").arg(tag, xref));
+    return {};
 }
 
 void GedcomDispatcher::addPointer(const Owner& o, const QString& tag, const QString& xrefTag, const QString& xref,
                                   bool definite)
 {
-    const Status s =
-        insert(m_pointerInsert, m_insertPointer,
-               {o.codeTag.left(15), o.code, tag.left(15), m_orderCounter, xrefTag.left(15), xref, definite});
+    m_work.addPointer(o.codeTag, o.code, tag, m_orderCounter, xrefTag, xref, definite);
     m_orderCounter += 10;
-    if (!s) {
-        logError(QStringLiteral("Couldn't process %1 tag").arg(m_line ? m_line->tag : tag));
-        return;
-    }
-    m_lastPointerRow = m_pointerInsert->lastInsertRowId();
 }
 
 void GedcomDispatcher::storePendingNote()
 {
     if (m_note.id.isEmpty())
         return;
-    if (Status s =
-            insert(m_noteInsert, m_insertNote,
-                   {m_note.id, m_note.lines.join(u'\n'), m_note.description.left(60), m_note.privacy, m_note.split});
-        !s)
-        logError(s.error().code == ErrorCode::DuplicateKey ? QStringLiteral("Duplicate NOTE reference") : s.message());
+    if (!m_work.addNote(m_note.id,
+                        {m_note.lines.join(u'\n'), m_note.description.left(60), m_note.privacy, m_note.split}))
+        logError(QStringLiteral("Duplicate NOTE reference"));
     m_note.id.clear();
     m_note.lines.clear();
     m_note.split = false;

@@ -25,7 +25,7 @@ namespace tw {
 
 // Turns each line the grammar accepted into record updates: records are
 // made as their level-0 lines arrive and written when the next record
-// starts; pointers and note texts go to the work tables for the passes
+// starts; pointers and note texts are kept in the work tables for the passes
 // that follow the reading.
 class GedcomDispatcher {
 public:
@@ -43,6 +43,7 @@ public:
 
     const GedcomImportOptions& options() const { return m_options; }
     const ImportCodes& codes() const { return m_codes; }
+    const ImportWorkTables& workTables() const { return m_work; }
     qint64 tagsProcessed() const { return m_tagsProcessed; }
     std::optional<qint64> startFamily() const { return m_startFamily; }
 
@@ -78,7 +79,6 @@ private:
     Owner owner() const;
 
     // Work tables.
-    Status insert(std::optional<db::Query>& query, const QString& sql, std::initializer_list<db::DbValue> values);
     Status addIdentifier(const QString& tag, const QString& xref, qint64 code);
     void addPointer(const Owner& owner, const QString& tag, const QString& xrefTag, const QString& xref,
                     bool definite = true);
@@ -155,9 +155,7 @@ private:
     std::unique_ptr<db::Cursor> m_people, m_families, m_documents, m_repositories, m_aliases, m_sources;
     std::unique_ptr<db::Cursor> m_inlineDocuments;  // documents made from citations, beside a SOUR record
     db::Cursor* m_record = nullptr;                 // the current record, being inserted
-    qint64 m_lastPointerRow = 0;
-    QString m_insertIdentifier, m_insertPointer, m_insertNote, m_updateDefinite;
-    std::optional<db::Query> m_identifierInsert, m_pointerInsert, m_noteInsert;
+    ImportWorkTables m_work;
     // The user fields of people [0] and families [1].
     static int kindIndex(RecordKind kind) { return kind == RecordKind::Family ? 1 : 0; }
     QList<QStringList> m_uFields[2];  // FieldName, GEDTag1..3

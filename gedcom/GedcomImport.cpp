@@ -150,12 +150,6 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
 {
     if (!setup.grammar || !setup.grammar->root)
         return makeError(ErrorCode::Engine, QStringLiteral("The GEDCOM grammar is not loaded."));
-    // The work tables are files of their own; they are attached before the
-    // import's transaction begins and go whatever happens.
-    if (Status s = createImportTables(db); !s)
-        return s.error();
-    const auto dropTables = qScopeGuard([&db] { (void)dropImportTables(db); });
-
     GedcomLog log;
     GedcomReader reader(setup.gedcomFile, setup.nextVolume, [&](const QString& message, const QString& line) {
         log.error(message, line, reader.recordLine(), reader.recordLineNumber());
@@ -233,18 +227,20 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
         return error;
     };
     log.write({});
-    if (Status s = resolveCrossReferences(db, setup.progress, passLog, result.statistics.submitter); !s)
+    if (Status s =
+            resolveCrossReferences(db, dispatcher.workTables(), setup.progress, passLog, result.statistics.submitter);
+        !s)
         return stop(s.error());
     log.write({});
     if (Status s = checkLinkIntegrity(db, setup.progress, passLog); !s)
         return stop(s.error());
-    Result<qint64> last = updateImportedFamilies(db, setup.rules, setup.progress);
+    Result<qint64> last = updateImportedFamilies(db, dispatcher.workTables(), setup.rules, setup.progress);
     if (!last)
         return stop(last.error());
     result.lastFamily = *last;
 
     if (setup.placement) {
-        Result<QList<qint32>> unplaced = unplacedImportedFamilies(db);
+        Result<QList<qint32>> unplaced = unplacedImportedFamilies(db, dispatcher.workTables());
         if (!unplaced)
             return stop(unplaced.error());
         if (!unplaced->isEmpty()) {

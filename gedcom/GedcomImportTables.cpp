@@ -2,82 +2,93 @@
 
 #include "core/RecordRules.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace tw {
 
-using db::FieldDef;
-using db::FieldType;
-using db::IndexDef;
-using db::IndexOption;
-
-namespace {
-
-const QString kTemp1 = QStringLiteral("Temp1");
-const QString kTemp2 = QStringLiteral("Temp2");
-const QString kTemp3 = QStringLiteral("Temp3");
-
-db::TableDef table(const QString& name, QList<FieldDef> fields, const QStringList& key)
+ImportWorkTables::Name ImportWorkTables::nameOf(const QString& text)
 {
-    db::TableDef def;
-    def.name = name;
-    def.fields = std::move(fields);
-    // Identifiers are compared exactly: GEDCOM tells I1 from i1.
-    def.indexes = {IndexDef{QStringLiteral("Primary"), key, IndexOption::Primary}};
-    return def;
+    if (const auto it = m_nameIndex.constFind(text); it != m_nameIndex.constEnd())
+        return *it;
+    const Name name = Name(m_names.size());
+    m_names << text;
+    m_nameIndex.insert(text, name);
+    return name;
 }
 
-}  // namespace
-
-db::TableDef importIdentifierTable()
+bool ImportWorkTables::addIdentifier(const QString& tag, const QString& xref, qint64 code)
 {
-    return table(kTemp1,
-                 {{QStringLiteral("Tag"), FieldType::String, 15},
-                  {QStringLiteral("GEDXRef"), FieldType::String, 22},
-                  {QStringLiteral("Code"), FieldType::Integer, 0}},
-                 {QStringLiteral("Tag"), QStringLiteral("GEDXRef")});
+    const quint64 k = key(nameOf(tag), nameOf(xref));
+    if (m_codes.contains(k))
+        return false;
+    m_codes.insert(k, code);
+    return true;
 }
 
-db::TableDef importPointerTable()
+std::optional<qint64> ImportWorkTables::codeOf(Name tag, Name xref) const
 {
-    return table(kTemp2,
-                 {{QStringLiteral("CodeTag"), FieldType::String, 15},
-                  {QStringLiteral("Code"), FieldType::Integer, 0},
-                  {QStringLiteral("Tag"), FieldType::String, 15},
-                  {QStringLiteral("Order"), FieldType::Integer, 0},
-                  {QStringLiteral("XRefTag"), FieldType::String, 15},
-                  {QStringLiteral("GEDXRef"), FieldType::String, 22},
-                  {QStringLiteral("Definite"), FieldType::Boolean, 0}},
-                 {QStringLiteral("CodeTag"), QStringLiteral("Code"), QStringLiteral("Tag"), QStringLiteral("Order")});
+    if (const auto it = m_codes.constFind(key(tag, xref)); it != m_codes.constEnd())
+        return *it;
+    return std::nullopt;
 }
 
-db::TableDef importNoteTable()
+void ImportWorkTables::addPointer(const QString& ownerTag, qint64 owner, const QString& tag, qint64 order,
+                                  const QString& xrefTag, const QString& xref, bool definite)
 {
-    return table(kTemp3,
-                 {{QStringLiteral("GEDXRef"), FieldType::String, 26},
-                  {QStringLiteral("NoteLines"), FieldType::Memo, 0},
-                  {QStringLiteral("Memo"), FieldType::String, 60},
-                  {QStringLiteral("Privacy"), FieldType::Smallint, 0},
-                  {QStringLiteral("SplitNotes"), FieldType::Boolean, 0}},
-                 {QStringLiteral("GEDXRef")});
+    m_pointers.push_back({owner, order, nameOf(ownerTag), nameOf(tag), nameOf(xrefTag), nameOf(xref), definite});
 }
 
-Status createImportTables(db::Database& db)
+std::vector<ImportWorkTables::Pointer> ImportWorkTables::sortedPointers() const
 {
-    for (const db::TableDef& def : {importIdentifierTable(), importPointerTable(), importNoteTable()})
-        if (Status s = db.createTempTable(def); !s) {
-            (void)dropImportTables(db);
-            return s;
-        }
-    return {};
+    // Tags compare as text: rank each stored name once instead.
+    std::vector<Name> byText(size_t(m_names.size()));
+    for (size_t i = 0; i < byText.size(); ++i)
+        byText[i] = Name(i);
+    std::sort(byText.begin(), byText.end(), [this](Name a, Name b) { return m_names[a] < m_names[b]; });
+    std::vector<qint32> rank(byText.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        rank[size_t(byText[i])] = qint32(i);
+    std::vector<Pointer> sorted = m_pointers;
+    std::stable_sort(sorted.begin(), sorted.end(), [&rank](const Pointer& a, const Pointer& b) {
+        const auto ra = std::tuple(rank[size_t(a.ownerTag)], a.owner, rank[size_t(a.tag)], a.order);
+        const auto rb = std::tuple(rank[size_t(b.ownerTag)], b.owner, rank[size_t(b.tag)], b.order);
+        return ra < rb;
+    });
+    return sorted;
 }
 
-Status dropImportTables(db::Database& db)
+bool ImportWorkTables::addNote(const QString& xref, NoteText note)
 {
-    Status result;
-    for (const QString& name : {kTemp1, kTemp2, kTemp3})
-        if (db.tempTables().contains(name))
-            if (Status s = db.dropTempTable(name); !s && result)
-                result = s;
-    return result;
+    const Name name = nameOf(xref);
+    if (m_notes.contains(name))
+        return false;
+    m_notes.insert(name, std::move(note));
+    return true;
+}
+
+const ImportWorkTables::NoteText* ImportWorkTables::note(Name xref) const
+{
+    const auto it = m_notes.constFind(xref);
+    return it == m_notes.constEnd() ? nullptr : &*it;
+}
+
+QList<qint64> ImportWorkTables::codesInIdentifierOrder(const QString& tag) const
+{
+    const auto t = m_nameIndex.constFind(tag);
+    if (t == m_nameIndex.constEnd())
+        return {};
+    QList<std::pair<Name, qint64>> found;
+    for (auto it = m_codes.constBegin(); it != m_codes.constEnd(); ++it)
+        if (Name(it.key() >> 32) == *t)
+            found.append({Name(quint32(it.key())), *it});
+    std::sort(found.begin(), found.end(),
+              [this](const auto& a, const auto& b) { return m_names[a.first] < m_names[b.first]; });
+    QList<qint64> codes;
+    codes.reserve(found.size());
+    for (const auto& [xref, code] : found)
+        codes << code;
+    return codes;
 }
 
 Result<ImportCodes> ImportCodes::start(db::Database& db)

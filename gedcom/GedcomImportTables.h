@@ -2,25 +2,69 @@
 
 #include "base/Result.h"
 #include "core/db/Database.h"
-#include "core/db/TableDef.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tw {
 
-// The import's work tables, each a file of its own in the database folder
-// while the import runs: Temp1 maps record identifiers to new codes, Temp2
-// holds every pointer until all records exist, Temp3 every note text.
-// They must be made before the import's transaction begins (a file cannot
-// be attached inside one).
-db::TableDef importIdentifierTable();
-db::TableDef importPointerTable();
-db::TableDef importNoteTable();
-Status createImportTables(db::Database& db);
-Status dropImportTables(db::Database& db);
+// What an import keeps in memory between reading the file and linking its
+// records: every record identifier with the code it was given, every
+// pointer until all records exist, and every note text until its owners are
+// known. Identifiers and tags are stored once each and referred to by
+// number, so a pointer costs a few dozen bytes however long its strings.
+class ImportWorkTables {
+public:
+    using Name = qint32;  // a stored tag or identifier
+
+    struct Pointer {
+        qint64 owner = 0;  // the code of the record (or citation) that points
+        qint64 order = 0;  // keeps the file's order within the owner
+        Name ownerTag = 0, tag = 0, xrefTag = 0, xref = 0;
+        bool definite = true;
+    };
+    struct NoteText {
+        QString lines;
+        QString description;
+        int privacy = 0;
+        bool split = false;
+    };
+
+    // False when the identifier of that record type already has a code.
+    // Identifiers are compared exactly: GEDCOM tells I1 from i1.
+    bool addIdentifier(const QString& tag, const QString& xref, qint64 code);
+    std::optional<qint64> codeOf(Name tag, Name xref) const;
+
+    void addPointer(const QString& ownerTag, qint64 owner, const QString& tag, qint64 order, const QString& xrefTag,
+                    const QString& xref, bool definite);
+    bool hasPointers() const { return !m_pointers.empty(); }
+    void setLastPointerDefinite(bool definite) { m_pointers.back().definite = definite; }
+    // By owner type, owner, tag and order: the order the links are made in.
+    std::vector<Pointer> sortedPointers() const;
+
+    // False when a note of that identifier was kept already.
+    bool addNote(const QString& xref, NoteText note);
+    const NoteText* note(Name xref) const;
+
+    const QString& text(Name name) const { return m_names[name]; }
+    // The codes given to records of a type, in the order of their
+    // identifiers (as text, character by character).
+    QList<qint64> codesInIdentifierOrder(const QString& tag) const;
+
+private:
+    Name nameOf(const QString& text);
+    static quint64 key(Name tag, Name xref) { return (quint64(quint32(tag)) << 32) | quint32(xref); }
+
+    QStringList m_names;
+    QHash<QString, Name> m_nameIndex;
+    QHash<quint64, qint64> m_codes;
+    std::vector<Pointer> m_pointers;
+    QHash<Name, NoteText> m_notes;
+};
 
 // New codes for imported records, one counter per record type: people,
 // families, documents and repositories continue after the highest code in
