@@ -179,8 +179,10 @@ Status Database::configure()
                 static_cast<Database*>(self)->forgetCodeSearchStart(QString::fromUtf8(table));
         },
         this);
+    // Large sorts (an index built after an import, a long ordered list)
+    // may use helper threads; the collations are safe to call from several.
     QString pragmas = QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA temp_store = MEMORY;"
-                                     "PRAGMA cache_size = -32768;");
+                                     "PRAGMA cache_size = -32768; PRAGMA threads = 4;");
     if (!m_readOnly)
         pragmas += QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     if (Status s = exec(pragmas); !s)
