@@ -5,9 +5,13 @@
 #include "core/db/Database.h"
 #include "core/db/Query.h"
 #include "core/RecordKind.h"
+#include "gedcom/GedcomActionTable.h"
+#include "gedcom/GedcomCitationBuilder.h"
 #include "gedcom/GedcomImport.h"
 #include "gedcom/GedcomImportTables.h"
 #include "gedcom/GedcomLog.h"
+#include "gedcom/GedcomNameBuffer.h"
+#include "gedcom/GedcomNoteCollector.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomValues.h"
 
@@ -51,14 +55,6 @@ private:
     // The owner type of texts and pointers that belong to a citation.
     static inline const QString CitationOwner = QStringLiteral("_CITN");
 
-    struct PendingNote {
-        QString id;
-        QString tag;
-        QStringList lines;
-        QString description;
-        int privacy = 0;
-        bool split = false;
-    };
     struct Owner {
         QString codeTag;
         qint64 code = 0;
@@ -85,13 +81,9 @@ private:
     void storePendingNote();
     void startNote(const QString& id, const QString& tag, const QString& firstLine);
     void newNote(const QString& text, const QString& tag = QStringLiteral("NOTE"));
-    // How a CONC or CONT line joins the note being read.
-    enum class NoteJoin {
-        NewLine,           // CONT
-        Appended,          // CONC: a blank between only if the options ask for it
-        AppendedWithBlank  // the older edition's CONT that means CONC
-    };
     void addToNote(const QString& value, NoteJoin join);
+    // A line of text into the open note, or a new note for the current owner.
+    void noteLine(const QString& text);
 
     // Fields.
     QString fieldName(RecordKind kind, const QStringList& tags);
@@ -99,6 +91,8 @@ private:
     bool setField(const QString& name, const QString& value);
     bool setStringField(db::Cursor& record, int index, const QString& value);
     void setDateField(db::Cursor& record, const QString& group, const QString& value);
+    // The tags of the row's field: the line's path, its last `tags` tags.
+    QStringList fieldTags(int tags) const;
     void stringAction(RecordKind kind, const QStringList& tags);
     void dateAction(RecordKind kind, const QStringList& tags);
     void additionalData();
@@ -110,11 +104,12 @@ private:
     void name();
     void writeAlias(const GedcomName& name, const std::optional<QString>& date);
     void nicknames();
-    void citation(int action, const QString& pointer);
+    void citation(CitedField cited, const QString& pointer);
     void addCitationRow(RecordKind owner, const QString& fieldName, std::optional<qint64> document, const QString& page,
                         std::optional<int> quality, const QString& notes);
-    void runAction(int action);
-    void headerAction(int action);
+    void logIfFailed(const Status& status);
+    void runAction(const GedcomActionRow& row);
+    void headerAction(const GedcomActionRow& row);
 
     db::Database& m_db;
     const GedcomImportSetup& m_setup;
@@ -125,12 +120,12 @@ private:
     ProgressTicker m_ticker;
 
     const GedcomLine* m_line = nullptr;
-    int m_action = 0;
+    const GedcomActionRow* m_row = nullptr;
+    bool m_hasAction = false;  // the grammar gives the line an action
     QString m_xrefType;
 
     ImportCodes m_codes;
     QHash<QString, QSet<qint64>> m_keptCodes;
-    qint64 m_nextCitation = 1;
     bool m_wasEmpty = false;
     bool m_windowShown = false;
     bool m_aborted = false;
@@ -144,15 +139,11 @@ private:
     qint64 m_orderCounter = 10;
     std::array<QString, 21> m_tagStack;
     QString m_currentField;
-    qint64 m_citationCode = 0;
-    int m_citationLevel = 0;
-    PendingNote m_note;
-    QString m_pendingDescription;
-    std::optional<GedcomName> m_pendingName;
-    std::optional<QString> m_aliasDate;
-    QHash<QString, QString> m_nameParts;
+    GedcomNoteCollector m_notes;
+    GedcomCitationBuilder m_citations;
+    GedcomNameBuffer m_names;
 
-    std::unique_ptr<db::Cursor> m_people, m_families, m_documents, m_repositories, m_aliases, m_sources;
+    std::unique_ptr<db::Cursor> m_people, m_families, m_documents, m_repositories, m_aliases;
     std::unique_ptr<db::Cursor> m_inlineDocuments;  // documents made from citations, beside a SOUR record
     db::Cursor* m_record = nullptr;                 // the current record, being inserted
     qint64 m_lastPointerRow = 0;
