@@ -234,6 +234,11 @@ constexpr GedcomActionRow kRows[] = {
     {1410, "ContinuesNote", R::Individual, E::NoteLine, N::Continues},
     {1420, "ContinuesNote", R::Individual, E::NoteLine, N::Continues},
 
+    // Details of the events of people and families.
+    {1460, "EventAddress", R::None, E::EventDetail},
+    {1470, "EventAddressLine", R::None, E::EventDetail, N::OwnLines},
+    {1480, "EventPhone", R::None, E::EventDetail},
+
     // Repositories and source documents.
     {1500, "Repository", R::Repository, E::Record},
     {1510, "RepositoryName", R::Repository, E::RecordField, N::Ends, 0, C::OfParent, u"Name"},

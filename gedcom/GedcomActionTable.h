@@ -55,6 +55,7 @@ enum class GedcomEffect : quint8 {
     DeathDate,       // a date field likewise
     EventAssertion,  // "MARR Y": the event took place
     VitalEvent,      // "DEAT Y": the person is dead
+    EventDetail,     // the address or phone of an event: additional data
     RecordField,     // the field named by the row's text
     RecordText,      // a text of a repository or document, ending in its field for the row's text (a tag)
     // Names.
@@ -87,14 +88,17 @@ enum class GedcomEffect : quint8 {
 enum class NoteRole : quint8 {
     Ends,       // the note is complete before this line
     Continues,  // the line belongs to it (its CONT and CONC lines, description, privacy)
+    // Ends it too; CONT and CONC lines of this action continue the line's
+    // own value (an address) rather than a note.
+    OwnLines,
 };
 
 // The field a citation made on this line cites.
 enum class CitedField : quint8 {
-    OfParent,    // the field of the tag above the SOUR line ("~General" when none)
-    Name,        // "~Name"
-    UserField,   // the user field named just before (_UDF/_FIELD)
-    General,     // "~General"
+    OfParent,   // the field of the tag above the SOUR line ("~General" when none)
+    Name,       // "~Name"
+    UserField,  // the user field named just before (_UDF/_FIELD)
+    General,    // "~General"
 };
 
 struct GedcomActionRow {

@@ -137,7 +137,11 @@ void GedcomDispatcher::dateAction(RecordKind kind, const QStringList& tags)
 void GedcomDispatcher::additionalData()
 {
     const RecordKind kind = m_currentType == u"FAM" ? RecordKind::Family : RecordKind::Person;
-    const QStringList tags = tagPath(1, m_line->level);
+    additionalData(describeTags(kind, tagPath(1, m_line->level)));
+}
+
+QString GedcomDispatcher::describeTags(RecordKind kind, const QStringList& tags)
+{
     const QString key = QStringLiteral("~") + recordKindLetter(kind) + tags.join(u' ');
     QString description = m_fieldNameCache.value(key);
     if (description.isEmpty()) {
@@ -156,6 +160,28 @@ void GedcomDispatcher::additionalData()
         }
         m_fieldNameCache.insert(key, description);
     }
+    return description;
+}
+
+void GedcomDispatcher::eventDetail()
+{
+    // The tag tree offers no address or phone of an event, so they are
+    // described by the event and words for the tags below it.
+    static const QHash<QString, QString> words{
+        {QStringLiteral("ADDR"), QStringLiteral("Address")},  {QStringLiteral("PHON"), QStringLiteral("Phone")},
+        {QStringLiteral("ADR1"), QStringLiteral("Line 1")},   {QStringLiteral("ADR2"), QStringLiteral("Line 2")},
+        {QStringLiteral("CITY"), QStringLiteral("City")},     {QStringLiteral("STAE"), QStringLiteral("State")},
+        {QStringLiteral("POST"), QStringLiteral("Postcode")}, {QStringLiteral("CTRY"), QStringLiteral("Country")}};
+    const RecordKind kind = m_currentType == u"FAM" ? RecordKind::Family : RecordKind::Person;
+    QStringList parts{describeTags(kind, tagPath(1, 1)).trimmed()};
+    for (const QString& tag : tagPath(2, m_line->level))
+        if (const QString word = words.value(tag); !word.isEmpty())
+            parts << word;
+    additionalData(parts.join(u' '));
+}
+
+void GedcomDispatcher::additionalData(const QString& description)
+{
     const QString text = description.trimmed() + QStringLiteral(": ") + m_line->value;
     if (m_options.additionalDataInNotes)
         noteLine(text);
@@ -428,6 +454,9 @@ void GedcomDispatcher::runAction(const GedcomActionRow& row)
     case GedcomEffect::VitalEvent:
         if (startsWithYes(v))
             markDead(t);
+        return;
+    case GedcomEffect::EventDetail:
+        eventDetail();
         return;
     case GedcomEffect::RecordField:
         setField(QString::fromUtf16(row.text), v);

@@ -173,14 +173,16 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         return;
     }
 
-    const bool contAsConc = line.tag == u"CONT" && isFromOlderEdition() && m_notes.note().tag == NoteTag;
-    if ((line.tag == u"CONC" && m_hasAction) || contAsConc) {
-        addToNote(v, contAsConc ? NoteJoin::AppendedWithBlank : NoteJoin::Appended);
-        return;
-    }
-    if (line.tag == u"CONT" && m_hasAction) {
-        addToNote(v, NoteJoin::NewLine);
-        return;
+    if (row.note != NoteRole::OwnLines) {
+        const bool contAsConc = line.tag == u"CONT" && isFromOlderEdition() && m_notes.note().tag == NoteTag;
+        if ((line.tag == u"CONC" && m_hasAction) || contAsConc) {
+            addToNote(v, contAsConc ? NoteJoin::AppendedWithBlank : NoteJoin::Appended);
+            return;
+        }
+        if (line.tag == u"CONT" && m_hasAction) {
+            addToNote(v, NoteJoin::NewLine);
+            return;
+        }
     }
     runAction(row);
 }

@@ -95,7 +95,13 @@ private:
     QStringList fieldTags(int tags) const;
     void stringAction(RecordKind kind, const QStringList& tags);
     void dateAction(RecordKind kind, const QStringList& tags);
+    // The line's value, described by its tag path, into a note line and/or
+    // the log as the options say.
     void additionalData();
+    void additionalData(const QString& description);
+    QString describeTags(RecordKind kind, const QStringList& tags);
+    // An event's address or phone: described by the event and the tags.
+    void eventDetail();
     void assertion(const QString& name);
     void userData();
     void markDead(const QString& eventTag);

@@ -1,0 +1,49 @@
+// Data that other programs' files carry where the program has no field of
+// its own still arrives: as additional data, as citations of the field the
+// citation window shows, or apart from its neighbours.
+
+#include "GedcomImportFixture.h"
+
+using namespace tw;
+using tw::test::GedcomImportFixture;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class GedcomImportKeepsData : public GedcomImportFixture {};
+
+// An event's address and phone are additional data like the event's other
+// details: note lines, log lines, or both, as the options say.
+TEST_F(GedcomImportKeepsData, EventAddressesAndPhonesAreAdditionalData)
+{
+    const QString body = uR"(0 @I1@ INDI
+1 BIRT
+2 DATE 1900
+2 ADDR 1 High Street
+3 CONT Townsville
+3 CITY Leeds
+2 PHON 0113 496 0000
+0 @F1@ FAM
+1 MARR
+2 PHON 555-0199
+0 TRLR
+)"_s;
+    const struct {
+        bool notes, log;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db->exec(u"DELETE FROM People; DELETE FROM Families; DELETE FROM Notes"_s).ok());
+        setup.options.additionalDataInNotes = c.notes;
+        setup.options.additionalDataInLog = c.log;
+        ASSERT_TRUE(import(body).ok());
+        const QString lines = u"Birth Address: 1 High Street\nBirth Address: Townsville\nBirth Address City: Leeds\n"
+                              "Birth Phone: 0113 496 0000"_s;
+        EXPECT_EQ(rows(u"SELECT RecordType, RecordCode, Notes FROM Notes ORDER BY RecordType DESC"_s),
+                  c.notes ? (u"P|1|"_s + lines + u" / F|1|Marriage Phone: 555-0199"_s).toStdString() : "");
+        const QString text = log();
+        EXPECT_EQ(text.contains(u"\n    Birth Address City: Leeds\n"_s), c.log) << text.toStdString();
+        EXPECT_EQ(text.contains(u"\n    Marriage Phone: 555-0199\n"_s), c.log) << text.toStdString();
+    }
+}
+
+}  // namespace
