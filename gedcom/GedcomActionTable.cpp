@@ -235,6 +235,9 @@ constexpr GedcomActionRow kRows[] = {
     {1420, "ContinuesNote", R::Individual, E::NoteLine, N::Continues},
 
     // Details of the events of people and families.
+    {1430, "EventPlaceSource", R::None, E::Citation, N::Ends, 0, C::EventPlace},
+    {1440, "EventPlaceSourcePage", R::None, E::CitationPage},
+    {1450, "EventPlaceSourceQuality", R::None, E::CitationQuality},
     {1460, "EventAddress", R::None, E::EventDetail},
     {1470, "EventAddressLine", R::None, E::EventDetail, N::OwnLines},
     {1480, "EventPhone", R::None, E::EventDetail},

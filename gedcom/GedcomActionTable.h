@@ -95,10 +95,11 @@ enum class NoteRole : quint8 {
 
 // The field a citation made on this line cites.
 enum class CitedField : quint8 {
-    OfParent,   // the field of the tag above the SOUR line ("~General" when none)
-    Name,       // "~Name"
-    UserField,  // the user field named just before (_UDF/_FIELD)
-    General,    // "~General"
+    OfParent,    // the field of the tag above the SOUR line ("~General" when none)
+    Name,        // "~Name"
+    UserField,   // the user field named just before (_UDF/_FIELD)
+    General,     // "~General"
+    EventPlace,  // the field the place of the event above is cited under
 };
 
 struct GedcomActionRow {

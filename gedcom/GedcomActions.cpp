@@ -334,6 +334,9 @@ void GedcomDispatcher::citation(CitedField cited, const QString& pointer)
     case CitedField::OfParent:
         field = fieldName(kind, tagPath(1, m_line->level - 1));
         break;
+    case CitedField::EventPlace:
+        field = placeCitationField(kind);
+        break;
     }
     if (field.isEmpty())
         field = QStringLiteral("~General");
@@ -342,6 +345,16 @@ void GedcomDispatcher::citation(CitedField cited, const QString& pointer)
         return;
     m_citations.follow(m_line->level);
     addPointer({CitationOwner, m_citations.current()}, QStringLiteral("SOUR"), QStringLiteral("SOUR"), target);
+}
+
+QString GedcomDispatcher::placeCitationField(RecordKind kind)
+{
+    // The citation windows show the events' own place fields (Birth place,
+    // Marriage place) with their event, and user fields by their names.
+    const QString place = fieldName(kind, tagPath(1, m_line->level - 1));
+    if (!place.isEmpty() && m_userFieldNames[kindIndex(kind)].contains(place.toLower()))
+        return place;
+    return fieldName(kind, tagPath(1, m_line->level - 2));
 }
 
 // ---------------------------------------------------------------- actions

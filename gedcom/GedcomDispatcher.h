@@ -111,6 +111,10 @@ private:
     void writeAlias(const GedcomName& name, const std::optional<QString>& date);
     void nicknames();
     void citation(CitedField cited, const QString& pointer);
+    // The field a citation of an event's place is shown under: a user
+    // field for the place, else the event's field (Birth, Marriage, a user
+    // field), else none.
+    QString placeCitationField(RecordKind kind);
     void addCitationRow(RecordKind owner, const QString& fieldName, std::optional<qint64> document, const QString& page,
                         std::optional<int> quality, const QString& notes);
     void logIfFailed(const Status& status);

@@ -1,4 +1,5 @@
 #include "gedcom/GedcomActionTable.h"
+
 #include "gedcom/GedcomGrammar.h"
 
 #include <QSet>

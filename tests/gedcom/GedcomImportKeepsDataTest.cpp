@@ -46,4 +46,43 @@ TEST_F(GedcomImportKeepsData, EventAddressesAndPhonesAreAdditionalData)
     }
 }
 
+// A citation of an event's place is one the citation windows and the
+// export find: the person's or family's row under the field that shows the
+// place (the event for the fields of its own, else the place's user field),
+// with its page and quality.
+TEST_F(GedcomImportKeepsData, CitationsOfPlacesAreCitationsOfTheirField)
+{
+    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Census place\" VARCHAR(60)"_s).ok());
+    ASSERT_TRUE(db->exec(u"INSERT INTO UFields (RecType, FieldName, GEDTag1, GEDTag2) "
+                         "VALUES ('P', 'Census place', 'CENS', 'PLAC')"_s)
+                    .ok());
+    db->schemaChanged();
+    ASSERT_TRUE(import(uR"(0 @S1@ SOUR
+1 TITL Parish book
+0 @I1@ INDI
+1 BIRT
+2 PLAC Leeds
+3 SOUR @S1@
+4 PAGE folio 9
+4 QUAY 2
+1 CENS
+2 PLAC York
+3 SOUR @S1@
+4 PAGE p. 4
+1 RESI
+2 PLAC Hull
+3 SOUR Street directory
+0 @F1@ FAM
+1 MARR
+2 PLAC Leeds
+3 SOUR @S1@
+4 PAGE folio 12
+0 TRLR
+)"_s)
+                    .ok());
+    EXPECT_EQ(rows(u"SELECT \"Birth place\", \"Census place\" FROM People"_s), "Leeds|York");
+    EXPECT_EQ(rows(u"SELECT RecordType, RecordCode, FieldName, Document, Page, Quay FROM Sources ORDER BY \"Order\""_s),
+              "P|1|Birth|1|folio 9|1 / P|1|Census place|1|p. 4| / P|1|~General|2|| / F|1|Marriage|1|folio 12|");
+}
+
 }  // namespace
