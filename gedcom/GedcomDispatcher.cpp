@@ -134,8 +134,10 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
             applyPendingName();
     }
     applyNameParts();
-    if (line.level == 0)
+    if (line.level == 0) {
         finishRecord();
+        m_recordPlace = {m_reader.recordLine(), m_reader.recordLineNumber()};
+    }
 
     const bool pointer = !line.xref.isEmpty() && !line.xrefIsDefinition;
     if (line.xrefIsDefinition && !line.xref.isEmpty() && m_hasAction) {
@@ -326,8 +328,24 @@ void GedcomDispatcher::applyPendingName()
         if (held->name.surname)
             m_record->field(PeopleField::Surname).setString(*held->name.surname);
     }
-    if (held->date && m_aliases->state() == db::Cursor::State::Insert)
-        setDateField(*m_aliases, AliasesField::DateOfChange.toString(), *held->date);
+    // The alias written last has its own date; the date of the name that
+    // won has no field in the person's record.
+    if (held->date && m_record == m_people.get())
+        keepNameDate(*held->date);
+}
+
+void GedcomDispatcher::keepNameDate(const QString& date)
+{
+    // The next record's level-0 line has been read: the log and the note
+    // go to the record the name belongs to.
+    const QString text = describeTags(RecordKind::Person, {QStringLiteral("NAME")}).trimmed() + u' ' +
+                         AliasesField::DateOfChange.toString() + QStringLiteral(": ") + date;
+    if (m_options.additionalDataInNotes) {
+        noteLine(text);
+        storePendingNote();
+    }
+    if (m_options.additionalDataInLog)
+        m_log.data(text, m_recordPlace.line, m_recordPlace.number);
 }
 
 void GedcomDispatcher::applyNameParts()

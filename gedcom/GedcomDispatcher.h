@@ -69,6 +69,8 @@ private:
     void startRecord(const GedcomLine& line);
     void finishRecord();
     void applyPendingName();
+    // The _ADATE of the name a person keeps: additional data.
+    void keepNameDate(const QString& date);
     void applyNameParts();
     db::Cursor* tableOf(const QString& type);
     Owner owner() const;
@@ -143,6 +145,11 @@ private:
     GedcomHeader m_header;
     QString m_sourceSystem;
     std::optional<qint64> m_startFamily;
+    // The level-0 line of the record being read, for the log.
+    struct RecordPlace {
+        QString line;
+        qint64 number = -1;
+    } m_recordPlace;
 
     QString m_currentType;
     qint64 m_currentCode = 0;

@@ -85,4 +85,19 @@ TEST_F(GedcomImportKeepsData, CitationsOfPlacesAreCitationsOfTheirField)
               "P|1|Birth|1|folio 9|1 / P|1|Census place|1|p. 4| / P|1|~General|2|| / F|1|Marriage|1|folio 12|");
 }
 
+// Under "last occurrence" every NAME but the last becomes an alias with its
+// own date of change; the last one's date has no field of the person and
+// is additional data, logged under the person's record.
+TEST_F(GedcomImportKeepsData, UnderLastOccurrenceEachAliasKeepsItsOwnDate)
+{
+    setup.options.duplicates = DuplicateTags::UseLast;
+    ASSERT_TRUE(import(u"0 @I1@ INDI\n1 NAME Anna /Berg/\n2 _ADATE 1870\n1 NAME Anne /Hill/\n2 _ADATE 1880\n"
+                       "0 @I2@ INDI\n1 NAME Tom /Reed/\n0 TRLR\n"_s)
+                    .ok());
+    EXPECT_EQ(rows(u"SELECT Code, Firstnames, Surname FROM People ORDER BY Code"_s), "1|Anne|Hill / 2|Tom|Reed");
+    EXPECT_EQ(rows(u"SELECT PersonCode, Firstnames, Surname, \"Date of change~D\" FROM Aliases"_s), "1|Anna|Berg|1870");
+    EXPECT_EQ(rows(u"SELECT RecordCode, Notes FROM Notes"_s), "1|Name Date of change: 1880");
+    EXPECT_TRUE(log().contains(u"0 @I1@ INDI\n    Name Date of change: 1880\n"_s)) << log().toStdString();
+}
+
 }  // namespace
