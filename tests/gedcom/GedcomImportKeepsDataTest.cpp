@@ -100,4 +100,17 @@ TEST_F(GedcomImportKeepsData, UnderLastOccurrenceEachAliasKeepsItsOwnDate)
     EXPECT_TRUE(log().contains(u"0 @I1@ INDI\n    Name Date of change: 1880\n"_s)) << log().toStdString();
 }
 
+// A note with its own description and privacy stays a note of its own; a
+// plain note of the same person after it (here additional data) does not
+// join it and take its description and privacy away.
+TEST_F(GedcomImportKeepsData, ASplitNoteKeepsItsDescriptionBesideAPlainOne)
+{
+    ASSERT_TRUE(import(u"0 @I1@ INDI\n1 NAME A /B/\n1 NOTE First\n2 _MEMO Described\n2 _PRIV 2\n"
+                       "1 OCCU Miller\n1 OCCU Baker\n0 TRLR\n"_s,
+                       u"TARWELL_PRO"_s)
+                    .ok());
+    EXPECT_EQ(rows(u"SELECT RecordCode, Description, PrivacyLevel, Notes FROM Notes ORDER BY _RecNo"_s),
+              "1|Described|2|First / 1||0|Occupation: Miller\nOccupation: Baker");
+}
+
 }  // namespace
