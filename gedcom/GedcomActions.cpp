@@ -1,5 +1,7 @@
-// The action table of the import: what each GEDCOM line does to the record
-// being read (fields, dates, names, citations and the header's details).
+// The actions of the import: what each kind of GEDCOM line does to the
+// record being read (fields, dates, names, citations and the header's
+// details). Which kind a line is comes from the grammar and the rows of
+// GedcomActionTable.
 
 #include "core/DateFields.h"
 #include "core/db/Query.h"
@@ -135,7 +137,11 @@ void GedcomDispatcher::dateAction(RecordKind kind, const QStringList& tags)
 void GedcomDispatcher::additionalData()
 {
     const RecordKind kind = m_currentType == u"FAM" ? RecordKind::Family : RecordKind::Person;
-    const QStringList tags = tagPath(1, m_line->level);
+    additionalData(describeTags(kind, tagPath(1, m_line->level)));
+}
+
+QString GedcomDispatcher::describeTags(RecordKind kind, const QStringList& tags)
+{
     const QString key = QStringLiteral("~") + recordKindLetter(kind) + tags.join(u' ');
     QString description = m_fieldNameCache.value(key);
     if (description.isEmpty()) {
@@ -154,13 +160,31 @@ void GedcomDispatcher::additionalData()
         }
         m_fieldNameCache.insert(key, description);
     }
+    return description;
+}
+
+void GedcomDispatcher::eventDetail()
+{
+    // The tag tree offers no address or phone of an event, so they are
+    // described by the event and words for the tags below it.
+    static const QHash<QString, QString> words{
+        {QStringLiteral("ADDR"), QStringLiteral("Address")},  {QStringLiteral("PHON"), QStringLiteral("Phone")},
+        {QStringLiteral("ADR1"), QStringLiteral("Line 1")},   {QStringLiteral("ADR2"), QStringLiteral("Line 2")},
+        {QStringLiteral("CITY"), QStringLiteral("City")},     {QStringLiteral("STAE"), QStringLiteral("State")},
+        {QStringLiteral("POST"), QStringLiteral("Postcode")}, {QStringLiteral("CTRY"), QStringLiteral("Country")}};
+    const RecordKind kind = m_currentType == u"FAM" ? RecordKind::Family : RecordKind::Person;
+    QStringList parts{describeTags(kind, tagPath(1, 1)).trimmed()};
+    for (const QString& tag : tagPath(2, m_line->level))
+        if (const QString word = words.value(tag); !word.isEmpty())
+            parts << word;
+    additionalData(parts.join(u' '));
+}
+
+void GedcomDispatcher::additionalData(const QString& description)
+{
     const QString text = description.trimmed() + QStringLiteral(": ") + m_line->value;
-    if (m_options.additionalDataInNotes) {
-        if (m_note.id.isEmpty())
-            newNote(text);
-        else
-            m_note.lines << text;
-    }
+    if (m_options.additionalDataInNotes)
+        noteLine(text);
     if (m_options.additionalDataInLog)
         m_log.data(text, m_reader.recordLine(), m_reader.recordLineNumber());
 }
@@ -192,11 +216,7 @@ void GedcomDispatcher::userData()
         setField(m_currentField, m_line->value);
         return;
     }
-    const QString text = m_currentField + QStringLiteral(": ") + m_line->value;
-    if (m_note.id.isEmpty())
-        newNote(text);
-    else
-        m_note.lines << text;
+    noteLine(m_currentField + QStringLiteral(": ") + m_line->value);
 }
 
 void GedcomDispatcher::markDead(const QString& eventTag)
@@ -244,10 +264,8 @@ void GedcomDispatcher::name()
         m_currentField = AliasesField::DateOfChange.toString();
         return;
     }
-    if (m_pendingName)
-        writeAlias(*m_pendingName, m_aliasDate);
-    m_pendingName = n;
-    m_aliasDate.reset();
+    if (const std::optional<GedcomNameBuffer::Held> before = m_names.hold(n))
+        writeAlias(before->name, before->date);
 }
 
 void GedcomDispatcher::nicknames()
@@ -255,8 +273,8 @@ void GedcomDispatcher::nicknames()
     if (m_record != m_people.get())
         return;
     QString surname = m_record->field(PeopleField::Surname).asString();
-    if (m_pendingName && m_pendingName->surname)
-        surname = *m_pendingName->surname;
+    if (m_names.held() && m_names.held()->name.surname)
+        surname = *m_names.held()->name.surname;
     for (const QString& part : tw::nicknames(m_line->value))
         writeAlias(GedcomName{part, surname}, std::nullopt);
 }
@@ -266,26 +284,16 @@ void GedcomDispatcher::nicknames()
 void GedcomDispatcher::addCitationRow(RecordKind owner, const QString& fieldName, std::optional<qint64> document,
                                       const QString& page, std::optional<int> quality, const QString& notes)
 {
-    if (m_sources->state() == db::Cursor::State::Insert)
-        if (Status s = m_sources->post(); !s)
-            logError(s.message());
-    if (Status s = m_sources->append(); !s) {
-        logError(s.message());
-        return;
-    }
-    m_sources->field(SourcesField::Order).setInt(m_nextCitation++);
-    m_sources->field(SourcesField::RecordType).setString(recordKindText(owner));
-    m_sources->field(SourcesField::RecordCode).setInt(m_currentCode);
-    m_sources->field(SourcesField::FieldName).setString(fieldName);
-    if (document)
-        m_sources->field(SourcesField::Document).setInt(*document);
-    m_sources->field(SourcesField::Page).setString(page);
-    if (quality)
-        m_sources->field(SourcesField::Quay).setInt(*quality);
-    m_sources->field(SourcesField::Notes).setString(notes);
+    logIfFailed(m_citations.add({owner, m_currentCode, fieldName, document, page, quality, notes}));
 }
 
-void GedcomDispatcher::citation(int action, const QString& pointer)
+void GedcomDispatcher::logIfFailed(const Status& status)
+{
+    if (!status)
+        logError(status.message());
+}
+
+void GedcomDispatcher::citation(CitedField cited, const QString& pointer)
 {
     if (m_currentCode <= 0)
         return;
@@ -312,51 +320,52 @@ void GedcomDispatcher::citation(int action, const QString& pointer)
         }
         m_keptCodes[QStringLiteral("SOUR")].insert(code);
     }
+    const RecordKind kind = m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family;
     QString field;
-    if (action == 730)
+    switch (cited) {
+    case CitedField::Name:
         field = QStringLiteral("~Name");
-    else if (action == 2000 || action == 2100)
+        break;
+    case CitedField::UserField:
         field = m_currentField;
-    else if (action != 570 && action != 1310)
-        field = fieldName(m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family,
-                          tagPath(1, m_line->level - 1));
+        break;
+    case CitedField::General:
+        break;
+    case CitedField::OfParent:
+        field = fieldName(kind, tagPath(1, m_line->level - 1));
+        break;
+    case CitedField::EventPlace:
+        field = placeCitationField(kind);
+        break;
+    }
     if (field.isEmpty())
         field = QStringLiteral("~General");
-    addCitationRow(m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family, field, std::nullopt, {},
-                   std::nullopt, {});
-    if (m_sources->state() != db::Cursor::State::Insert)
+    addCitationRow(kind, field, std::nullopt, {}, std::nullopt, {});
+    if (!m_citations.isOpen())
         return;
-    m_citationCode = m_sources->field(SourcesField::Order).asInt();
-    m_citationLevel = m_line->level + 1;
-    addPointer({CitationOwner, m_citationCode}, QStringLiteral("SOUR"), QStringLiteral("SOUR"), target);
+    m_citations.follow(m_line->level);
+    addPointer({CitationOwner, m_citations.current()}, QStringLiteral("SOUR"), QStringLiteral("SOUR"), target);
+}
+
+QString GedcomDispatcher::placeCitationField(RecordKind kind)
+{
+    // The citation windows show the events' own place fields (Birth place,
+    // Marriage place) with their event, and user fields by their names.
+    const QString place = fieldName(kind, tagPath(1, m_line->level - 1));
+    if (!place.isEmpty() && m_userFieldNames[kindIndex(kind)].contains(place.toLower()))
+        return place;
+    return fieldName(kind, tagPath(1, m_line->level - 2));
 }
 
 // ---------------------------------------------------------------- actions
 
-void GedcomDispatcher::headerAction(int a)
+void GedcomDispatcher::headerAction(const GedcomActionRow& row)
 {
-    static const QHash<int, QString> labels{{20, QStringLiteral("Source system: ")},
-                                            {30, QStringLiteral("Source sys version: ")},
-                                            {40, QStringLiteral("Source sys name: ")},
-                                            {50, QStringLiteral("Source sys producer: ")},
-                                            {60, QString()},
-                                            {80, QString()},
-                                            {140, QStringLiteral("Phone: ")},
-                                            {142, QStringLiteral("Data: ")},
-                                            {144, QStringLiteral("Data date: ")},
-                                            {146, QStringLiteral("Data copyright: ")},
-                                            {150, QStringLiteral("Destination system: ")},
-                                            {160, QStringLiteral("File creation date: ")},
-                                            {180, QStringLiteral("File name: ")},
-                                            {190, QStringLiteral("Data copyright: ")},
-                                            {210, QStringLiteral("GEDCOM version: ")},
-                                            {220, QStringLiteral("GEDCOM form: ")},
-                                            {230, QStringLiteral("Character set: ")}};
     const QString& v = m_line->value;
-    m_header.details << labels.value(a) + v;
-    if (a == 20)
+    m_header.details << QString::fromUtf16(row.text) + v;
+    if (row.effect == GedcomEffect::SourceSystem)
         m_sourceSystem = v;
-    if (a != 230)
+    if (row.effect != GedcomEffect::CharacterSet)
         return;
     const QString set = v.trimmed().toUpper();
     m_header.codePageChoice = set == u"IBMPC" || set == u"ASCII";
@@ -372,64 +381,52 @@ void GedcomDispatcher::headerAction(int a)
         logError(QStringLiteral("Invalid character set"));
 }
 
-void GedcomDispatcher::runAction(int a)
+QStringList GedcomDispatcher::fieldTags(int tags) const
+{
+    return tagPath(m_line->level - tags + 1, m_line->level);
+}
+
+void GedcomDispatcher::runAction(const GedcomActionRow& row)
 {
     const QString& t = m_line->tag;
     const QString& v = m_line->value;
-    const int level = m_line->level;
-    auto parent = [&](int up) {
-        return level - up >= 0 && level - up <= 20 ? m_tagStack[size_t(level - up)] : QString();
+    const RecordKind kind = row.record == GedcomRecordType::Family ? RecordKind::Family : RecordKind::Person;
+    auto parent = [&] {
+        const int level = m_line->level - 1;
+        return level >= 0 && level <= 20 ? m_tagStack[size_t(level)] : QString();
     };
-    switch (a) {
-    case 10:
+    auto tagIgnored = [&] {
+        logError(QStringLiteral("Tag ignored"));
+    };
+    switch (row.effect) {
+    case GedcomEffect::NotImported:
+    case GedcomEffect::Record:
+    case GedcomEffect::Link:
+    case GedcomEffect::Note:
+    case GedcomEffect::NoteLine:
+        tagIgnored();
+        return;
+    case GedcomEffect::Nothing:
+    case GedcomEffect::HeaderLine:
+        return;
+    case GedcomEffect::HeaderStart:
         m_currentType = QStringLiteral("HEAD");
         m_currentCode = 0;
         m_orderCounter = 0;
         m_header.details.clear();
         return;
-    case 20:
-    case 30:
-    case 40:
-    case 50:
-    case 60:
-    case 80:
-    case 140:
-    case 142:
-    case 144:
-    case 146:
-    case 150:
-    case 160:
-    case 180:
-    case 190:
-    case 210:
-    case 220:
-    case 230:
-        headerAction(a);
+    case GedcomEffect::HeaderDetail:
+    case GedcomEffect::SourceSystem:
+    case GedcomEffect::CharacterSet:
+        headerAction(row);
         return;
-    case 200:
-    case 282:
-    case 284:
-    case 286:
-    case 288:
-    case 472:
-    case 485:
-    case 488:
-    case 602:
-    case 692:
-    case 882:
-    case 1022:
-    case 1222:
-    case 1342:
-    case 1390:
-    case 680:
-        return;
-    case 270:
+    case GedcomEffect::OlderEditionThreshold:
         if (isFromOlderEdition() && m_setThreshold)
             m_setThreshold(1);
         else
-            logError(QStringLiteral("Tag ignored"));
+            tagIgnored();
         return;
-    case 280:
+    case GedcomEffect::StartFamily:
         if (!m_setup.startFamilySet) {
             bool ok = false;
             const qint64 code = v.trimmed().toLongLong(&ok);
@@ -437,108 +434,71 @@ void GedcomDispatcher::runAction(int a)
                 m_startFamily = code;
         }
         return;
-    case 302:
-    case 513:
-    case 520:
-    case 530:
-        stringAction(RecordKind::Family, {t});
+    case GedcomEffect::StringField:
+        stringAction(kind, fieldTags(row.tags));
         return;
-    case 310: {
+    case GedcomEffect::DateField:
+        dateAction(kind, fieldTags(row.tags));
+        return;
+    case GedcomEffect::DeathPlace: {
+        const QString n = fieldName(kind, fieldTags(row.tags));
+        stringAction(kind, fieldTags(row.tags));
+        if (m_record && !n.isEmpty() && m_record->fieldIndex(n) >= 0)
+            markDead(parent());
+        return;
+    }
+    case GedcomEffect::DeathDate:
+        dateAction(kind, fieldTags(row.tags));
+        markDead(parent());
+        return;
+    case GedcomEffect::EventAssertion: {
         if (!startsWithYes(v) || isFromOlderEdition())
             return;
         // "MARR Y" only says the marriage took place; there is nothing to store.
         if (t == u"MARR" || t == u"DIV")
             return;
-        const QString n = fieldName(RecordKind::Family, {t});
+        const QString n = fieldName(kind, {t});
         if (n.isEmpty())
             additionalData();
         else
             assertion(n);
         return;
     }
-    case 314:
-    case 330:
-    case 402:
-    case 404:
-    case 406:
-        stringAction(RecordKind::Family, {parent(1), t});
-        return;
-    case 320:
-        dateAction(RecordKind::Family, {parent(1), t});
-        return;
-    case 487:
-    case 489:
-        stringAction(RecordKind::Family, {parent(2), parent(1), t});
-        return;
-    case 704:
-    case 790:
-    case 1254:
-    case 1256:
-    case 1260:
-    case 1270:
-        stringAction(RecordKind::Person, {t});
-        return;
-    case 811:
-    case 813:
-    case 822:
-    case 824:
-    case 826:
-    case 904:
-    case 920:
-    case 952:
-    case 953:
-    case 955:
-    case 1104:
-    case 1153:
-    case 1154:
-    case 1155:
-        stringAction(RecordKind::Person, {parent(1), t});
-        return;
-    case 1120: {
-        const QString n = fieldName(RecordKind::Person, {parent(1), t});
-        stringAction(RecordKind::Person, {parent(1), t});
-        if (m_record && !n.isEmpty() && m_record->fieldIndex(n) >= 0)
-            markDead(parent(1));
-        return;
-    }
-    case 812:
-    case 910:
-        dateAction(RecordKind::Person, {parent(1), t});
-        return;
-    case 1110:
-        dateAction(RecordKind::Person, {parent(1), t});
-        markDead(parent(1));
-        return;
-    case 900:
-    case 1100:
+    case GedcomEffect::VitalEvent:
         if (startsWithYes(v))
             markDead(t);
         return;
-    case 780:
+    case GedcomEffect::EventDetail:
+        eventDetail();
+        return;
+    case GedcomEffect::RecordField:
+        setField(QString::fromUtf16(row.text), v);
+        return;
+    case GedcomEffect::RecordText:
+        if (m_currentType == gedcomRecordTag(row.record))
+            newNote(v, QString::fromUtf16(row.text));
+        return;
+    case GedcomEffect::Sex:
         if (m_record == m_people.get())
             m_record->field(PeopleField::Male).setBool(!v.startsWith(u'F', Qt::CaseInsensitive));
         return;
-    case 710:
+    case GedcomEffect::Name:
         name();
         return;
-    case 720:
+    case GedcomEffect::AliasDate:
         if (!firstWins())
-            m_aliasDate = v;
+            m_names.setDate(v);
         else if (m_currentField == u"Date of change" && m_aliases->state() == db::Cursor::State::Insert)
             setDateField(*m_aliases, m_currentField, v);
         return;
-    case 721:
-    case 722:
-    case 725:
-    case 726:
-    case 727:
-        if (!firstWins() || !m_nameParts.contains(t))
-            m_nameParts.insert(t, v);
+    case GedcomEffect::NamePart:
+        if (!firstWins() || !m_names.hasPart(t))
+            m_names.setPart(t, v);
         return;
-    case 724:
+    case GedcomEffect::Nicknames:
         nicknames();
         return;
-    case 690:
+    case GedcomEffect::FamilyRectangle:
         if (m_record == m_families.get()) {
             if (const std::optional<RectPlace> place = familyRectPlace(v)) {
                 m_record->field(FamiliesField::FamRectX).setInt(place->x);
@@ -548,164 +508,69 @@ void GedcomDispatcher::runAction(int a)
             }
         }
         return;
-    case 694:
-    case 1392:
+    case GedcomEffect::UserFieldName:
         m_currentField = v;
         return;
-    case 696:
-    case 1394:
+    case GedcomEffect::UserFieldData:
         userData();
         return;
-    case 697:
-    case 698:
-    case 699:
-    case 1395:
-    case 1396:
-    case 1397:
+    case GedcomEffect::OlderEditionOnly:
         if (!isFromOlderEdition())
-            logError(QStringLiteral("Tag ignored"));
+            tagIgnored();
         return;
-    case 440:
-    case 570:
-    case 730:
-    case 850:
-    case 990:
-    case 1190:
-    case 1310:
-    case 2000:
-    case 2100:
-        citation(a, {});
+    case GedcomEffect::Citation:
+        citation(row.cited, {});
         return;
-    case 470:
-    case 600:
-    case 760:
-    case 880:
-    case 1020:
-    case 1220:
-    case 1340:
-    case 2030:
-    case 2130:
-        if (m_citationCode > 0 && m_sources->state() == db::Cursor::State::Insert &&
-            (!firstWins() || m_sources->field(SourcesField::Page).isNull()))
-            m_sources->field(SourcesField::Page).setString(v);
+    case GedcomEffect::CitationPage:
+        m_citations.setPage(v, firstWins() ? GedcomCitationBuilder::Occurrence::First
+                                           : GedcomCitationBuilder::Occurrence::Last);
         return;
-    case 480:
-    case 610:
-    case 770:
-    case 890:
-    case 1030:
-    case 1230:
-    case 1350:
-    case 2040:
-    case 2140: {
-        const std::optional<int> quality = citationQuality(v);
-        if (!quality)
+    case GedcomEffect::CitationQuality:
+        if (const std::optional<int> quality = citationQuality(v))
+            m_citations.setQuality(*quality);
+        else
             logError(QStringLiteral("Invalid QUAY value"));
-        else if (m_citationCode > 0 && m_sources->state() == db::Cursor::State::Insert)
-            m_sources->field(SourcesField::Quay).setInt(*quality);
         return;
-    }
-    case 474:
-    case 604:
-    case 884:
-    case 1024:
-    case 1224:
-    case 1344:
+    case GedcomEffect::NoteDated:
         newNote(QStringLiteral("Date: ") + v);
         return;
-    case 476:
-    case 606:
-    case 886:
-    case 1026:
-    case 1226:
-    case 1346:
-    case 1692:
+    case GedcomEffect::NoteText:
         newNote(v);
         return;
-    case 511:
-    case 1251:
+    case GedcomEffect::DefiniteLink:
         if (isFromThisProgram() && m_work.hasPointers())
             m_work.setLastPointerDefinite(startsWithYes(v));
         return;
-    case 561:
-    case 1301:
-        if (isFromThisProgram()) {
-            m_note.description = v;
-            m_note.split = true;
-        }
+    case GedcomEffect::NoteDescription:
+        if (isFromThisProgram())
+            m_notes.setDescription(v);
         return;
-    case 562:
-    case 1302:
+    case GedcomEffect::NotePrivacy:
         if (isFromThisProgram()) {
             bool ok = false;
-            m_note.privacy = v.trimmed().toInt(&ok);
-            if (!ok) {
+            const int privacy = v.trimmed().toInt(&ok);
+            if (!ok)
                 logError(QStringLiteral("'%1' is not a valid integer value").arg(v));
-                m_note.privacy = 0;
-            }
-            m_note.split = true;
+            m_notes.setPrivacy(ok ? privacy : 0);
         }
         return;
-    case 563:
-    case 1303:
+    case GedcomEffect::OlderNoteDescription:
         if (isFromOlderEdition())
-            m_pendingDescription = v;
+            m_notes.holdDescription(v);
         return;
-    case 564:
-    case 1304:
+    case GedcomEffect::OlderNoteDescriptionEnd:
         if (isFromOlderEdition())
-            m_pendingDescription.clear();
+            m_notes.dropHeldDescription();
         return;
-    case 1510:
-        setField(QStringLiteral("Name"), v);
+    case GedcomEffect::SubmitterLine:
+        if (m_notes.isOpen())
+            m_notes.addLine(QString::fromUtf16(row.text) + v);
         return;
-    case 1550:
-        setField(QStringLiteral("Phone"), v);
-        return;
-    case 1552:
-        setField(QStringLiteral("Email"), v);
-        return;
-    case 1554:
-        setField(QStringLiteral("Web site"), v);
-        return;
-    case 1520:
-    case 1540:
-        if (m_currentType == u"REPO")
-            newNote(v, QStringLiteral("ADDR"));
-        return;
-    case 1610:
-        setField(QStringLiteral("Author"), v);
-        return;
-    case 1640:
-        setField(QStringLiteral("Title"), v);
-        return;
-    case 1710:
-        setField(QStringLiteral("Repositorys ref"), v);
-        return;
-    case 1720:
-        setField(QStringLiteral("Media"), v);
-        return;
-    case 1670:
-        if (m_currentType == u"SOUR")
-            newNote(v, QStringLiteral("PUBL"));
-        return;
-    case 1810:
-    case 1820:
-    case 1830:
-    case 1840:
-    case 1850: {
-        static const QHash<int, QString> labels{{1810, QStringLiteral("Submitter: ")},
-                                                {1850, QStringLiteral("Phone: ")}};
-        if (!m_note.id.isEmpty())
-            m_note.lines << labels.value(a) + v;
-        return;
-    }
-    case 10000:
+    case GedcomEffect::Trailer:
         m_reader.stop();
         return;
-    default:
-        logError(QStringLiteral("Tag ignored"));
     }
+    tagIgnored();
 }
 
 }  // namespace tw

@@ -22,7 +22,9 @@ Status aborted()
     return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user"));
 }
 
-// Note texts gathered for one owner until the owner changes.
+// Note texts gathered for one owner until the owner changes. A split note
+// (one with its own description or privacy, or from this program) is a
+// note row of its own: neither the note before nor the one after joins it.
 class NoteCollector {
 public:
     NoteCollector(db::Database& db, QStringList& submitter)
@@ -34,11 +36,13 @@ public:
     void add(const QString& codeTag, qint64 code, const QString& tag, const QString& lines, const QString& description,
              int privacy, bool split)
     {
-        if (split || !m_owner || m_owner->codeTag != codeTag || m_owner->code != code || m_owner->tag != tag) {
+        if (split || m_split || !m_owner || m_owner->codeTag != codeTag || m_owner->code != code ||
+            m_owner->tag != tag) {
             if (Status s = store(); !s)
                 m_error = s;
             m_owner = Owner{codeTag, code, tag};
         }
+        m_split = split;
         m_lines << lines;
         m_description = description;
         m_privacy = privacy;
@@ -118,6 +122,7 @@ private:
     QStringList m_lines;
     QString m_description;
     int m_privacy = 0;
+    bool m_split = false;
     Status m_error;
     std::map<QString, std::unique_ptr<db::Query>> m_updates;
 };

@@ -11,20 +11,6 @@ namespace {
 
 using db::DbValue;
 
-// Actions whose lines continue the note being collected (CONC, CONT and
-// the lines that describe a note), so that it is not stored before them.
-bool continuesNote(int a)
-{
-    static const QSet<int> actions{250,  260,  350,  380,  390,  400,  420,  430,  450,  460,  477,  478,  484,  485,
-                                   550,  560,  561,  562,  580,  590,  607,  608,  630,  640,  740,  750,  774,  776,
-                                   800,  810,  816,  817,  830,  840,  860,  870,  887,  888,  894,  896,  940,  950,
-                                   970,  980,  1000, 1010, 1027, 1028, 1050, 1060, 1140, 1150, 1170, 1180, 1200, 1210,
-                                   1227, 1228, 1234, 1236, 1290, 1300, 1301, 1302, 1320, 1330, 1347, 1348, 1370, 1380,
-                                   1410, 1420, 1530, 1570, 1580, 1620, 1630, 1650, 1660, 1680, 1690, 1694, 1696, 1740,
-                                   1750, 1810, 1820, 1830, 1840, 1850, 2010, 2020, 2060, 2070, 2110, 2120, 2160, 2170};
-    return actions.contains(a);
-}
-
 }  // namespace
 
 GedcomDispatcher::GedcomDispatcher(db::Database& db, const GedcomImportSetup& setup, GedcomReader& reader,
@@ -35,6 +21,7 @@ GedcomDispatcher::GedcomDispatcher(db::Database& db, const GedcomImportSetup& se
     , m_log(log)
     , m_options(setup.options)
     , m_ticker(setup.progress)
+    , m_citations(db)
 {}
 
 GedcomDispatcher::~GedcomDispatcher() = default;
@@ -45,10 +32,8 @@ Status GedcomDispatcher::begin()
     if (!codes)
         return codes.error();
     m_codes = *codes;
-    Result<qint64> citation = NextCode(m_db, CodeKind::Sources, false);
-    if (!citation)
-        return citation.error();
-    m_nextCitation = *citation;
+    if (Status s = m_citations.open(); !s)
+        return s;
     qint64 records = 0;
     for (const QString& t : {table::People, table::Families}) {
         Result<qint64> n = m_db.rowCount(t);
@@ -67,8 +52,7 @@ Status GedcomDispatcher::begin()
                                 {&m_documents, table::Documents},
                                 {&m_repositories, table::Repositories},
                                 {&m_inlineDocuments, table::Documents},
-                                {&m_aliases, table::Aliases},
-                                {&m_sources, table::Sources}})
+                                {&m_aliases, table::Aliases}})
         if (Status s = open(*cursor, name); !s)
             return s;
 
@@ -111,9 +95,11 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         return;
     }
     m_line = &line;
-    m_action = node.action;
+    m_row = &gedcomAction(node.action);
+    m_hasAction = node.action != 0;
     m_xrefType = node.xrefType;
-    if (!m_windowShown && line.level == 0 && m_action != 10) {
+    const GedcomActionRow& row = *m_row;
+    if (!m_windowShown && line.level == 0 && row.effect != GedcomEffect::HeaderStart) {
         showImportWindow();
         if (m_aborted)
             return;
@@ -126,29 +112,25 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         m_tagStack[size_t(line.level)] = line.tag;
 
     const QString& v = line.value;
-    if (m_action == 70 || m_action == 148 || m_action == 240 || m_action == 250 || m_action == 260) {
+    if (row.effect == GedcomEffect::HeaderLine) {
         m_header.details << v;
         return;
     }
-    if (!continuesNote(m_action))
+    if (row.note != NoteRole::Continues)
         storePendingNote();
-    if (line.level < m_citationLevel) {
-        if (m_sources->state() == db::Cursor::State::Insert)
-            if (Status s = m_sources->post(); !s)
-                logError(s.message());
-        m_citationCode = 0;
-        m_citationLevel = 0;
-    }
+    logIfFailed(m_citations.lineAt(line.level));
     if (line.level == 0) {
         if (!firstWins())
             applyPendingName();
     }
     applyNameParts();
-    if (line.level == 0)
+    if (line.level == 0) {
         finishRecord();
+        m_recordPlace = {m_reader.recordLine(), m_reader.recordLineNumber()};
+    }
 
     const bool pointer = !line.xref.isEmpty() && !line.xrefIsDefinition;
-    if (line.xrefIsDefinition && !line.xref.isEmpty() && m_action != 0) {
+    if (line.xrefIsDefinition && !line.xref.isEmpty() && m_hasAction) {
         startRecord(line);
         if (tableOf(line.tag) || line.tag == NoteTag || line.tag == u"SUBM")
             return;
@@ -158,15 +140,15 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         m_currentField.clear();
     }
 
-    if (pointer && m_currentCode > 0 && m_action != 0 && line.tag != NoteTag && line.tag != u"SUBM") {
+    if (pointer && m_currentCode > 0 && m_hasAction && line.tag != NoteTag && line.tag != u"SUBM") {
         if (line.tag == u"SOUR")
-            citation(m_action, line.xref);
+            citation(row.cited, line.xref);
         else
             addPointer(owner(), line.tag, m_xrefType, line.xref);
         return;
     }
 
-    if ((line.tag == NoteTag || line.tag == u"SUBM") && m_action != 0 && line.level > 0) {
+    if ((line.tag == NoteTag || line.tag == u"SUBM") && m_hasAction && line.level > 0) {
         QString prefix;
         if (m_currentType == u"INDI" || m_currentType == u"FAM")
             prefix = fieldName(m_currentType == u"INDI" ? RecordKind::Person : RecordKind::Family,
@@ -178,25 +160,23 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         if (!v.isEmpty())
             newNote(prefix + v);
         if (isFromThisProgram())
-            m_note.split = true;
-        if (!m_pendingDescription.isEmpty()) {
-            m_note.description = m_pendingDescription;
-            m_note.split = true;
-            m_pendingDescription.clear();
-        }
+            m_notes.markSplit();
+        m_notes.applyHeldDescription();
         return;
     }
 
-    const bool contAsConc = line.tag == u"CONT" && isFromOlderEdition() && m_note.tag == NoteTag;
-    if ((line.tag == u"CONC" && m_action != 0) || contAsConc) {
-        addToNote(v, contAsConc ? NoteJoin::AppendedWithBlank : NoteJoin::Appended);
-        return;
+    if (row.note != NoteRole::OwnLines) {
+        const bool contAsConc = line.tag == u"CONT" && isFromOlderEdition() && m_notes.note().tag == NoteTag;
+        if ((line.tag == u"CONC" && m_hasAction) || contAsConc) {
+            addToNote(v, contAsConc ? NoteJoin::AppendedWithBlank : NoteJoin::Appended);
+            return;
+        }
+        if (line.tag == u"CONT" && m_hasAction) {
+            addToNote(v, NoteJoin::NewLine);
+            return;
+        }
     }
-    if (line.tag == u"CONT" && m_action != 0) {
-        addToNote(v, NoteJoin::NewLine);
-        return;
-    }
-    runAction(m_action);
+    runAction(row);
 }
 
 void GedcomDispatcher::showImportWindow()
@@ -238,8 +218,8 @@ db::Cursor* GedcomDispatcher::tableOf(const QString& type)
 
 GedcomDispatcher::Owner GedcomDispatcher::owner() const
 {
-    if (m_citationCode > 0)
-        return {CitationOwner, m_citationCode};
+    if (m_citations.current() > 0)
+        return {CitationOwner, m_citations.current()};
     return {m_currentType, m_currentCode};
 }
 
@@ -303,9 +283,8 @@ void GedcomDispatcher::startRecord(const GedcomLine& line)
         const GeneralSource& g = *m_options.generalSource;
         addCitationRow(tag == u"INDI" ? RecordKind::Person : RecordKind::Family, QStringLiteral("~General"), g.document,
                        g.page, g.quality, g.notes);
-        if (m_sources->state() == db::Cursor::State::Insert)
-            if (Status s = m_sources->post(); !s)
-                logError(QStringLiteral("Couldn't add general source"));
+        if (Status s = m_citations.write(); !s)
+            logError(QStringLiteral("Couldn't add general source"));
     }
 }
 
@@ -314,9 +293,7 @@ void GedcomDispatcher::finishRecord()
     if (m_aliases->state() == db::Cursor::State::Insert)
         if (Status s = m_aliases->post(); !s)
             logError(s.message());
-    if (m_sources->state() == db::Cursor::State::Insert)
-        if (Status s = m_sources->post(); !s)
-            logError(s.message());
+    logIfFailed(m_citations.write());
     if (!m_record)
         return;
     if (m_record == m_people.get()) {
@@ -332,35 +309,50 @@ void GedcomDispatcher::finishRecord()
 
 void GedcomDispatcher::applyPendingName()
 {
-    if (!m_pendingName)
+    const std::optional<GedcomNameBuffer::Held> held = m_names.take();
+    if (!held)
         return;
     if (m_record == m_people.get()) {
-        if (m_pendingName->firstnames)
-            m_record->field(PeopleField::Firstnames).setString(*m_pendingName->firstnames);
-        if (m_pendingName->surname)
-            m_record->field(PeopleField::Surname).setString(*m_pendingName->surname);
+        if (held->name.firstnames)
+            m_record->field(PeopleField::Firstnames).setString(*held->name.firstnames);
+        if (held->name.surname)
+            m_record->field(PeopleField::Surname).setString(*held->name.surname);
     }
-    if (m_aliasDate && m_aliases->state() == db::Cursor::State::Insert)
-        setDateField(*m_aliases, AliasesField::DateOfChange.toString(), *m_aliasDate);
-    m_pendingName.reset();
-    m_aliasDate.reset();
+    // The alias written last has its own date; the date of the name that
+    // won has no field in the person's record.
+    if (held->date && m_record == m_people.get())
+        keepNameDate(*held->date);
+}
+
+void GedcomDispatcher::keepNameDate(const QString& date)
+{
+    // The next record's level-0 line has been read: the log and the note
+    // go to the record the name belongs to.
+    const QString text = describeTags(RecordKind::Person, {QStringLiteral("NAME")}).trimmed() + u' ' +
+                         AliasesField::DateOfChange.toString() + QStringLiteral(": ") + date;
+    if (m_options.additionalDataInNotes) {
+        noteLine(text);
+        storePendingNote();
+    }
+    if (m_options.additionalDataInLog)
+        m_log.data(text, m_recordPlace.line, m_recordPlace.number);
 }
 
 void GedcomDispatcher::applyNameParts()
 {
-    if (m_nameParts.isEmpty())
+    if (!m_names.hasParts())
         return;
+    const QHash<QString, QString> parts = m_names.takeParts();
     if (m_record == m_people.get())
         for (const char16_t* part : {u"NPFX", u"GIVN", u"SPFX", u"SURN", u"NSFX"}) {
             const QString tag = QString::fromUtf16(part);
-            const QString value = m_nameParts.value(tag);
+            const QString value = parts.value(tag);
             if (value.isEmpty())
                 continue;
             const QString name = fieldName(RecordKind::Person, {QStringLiteral("NAME"), tag});
             if (const int i = name.isEmpty() ? -1 : m_record->fieldIndex(name); i >= 0)
                 setStringField(*m_record, i, value);
         }
-    m_nameParts.clear();
 }
 
 // ---------------------------------------------------------------- work tables
@@ -381,25 +373,18 @@ void GedcomDispatcher::addPointer(const Owner& o, const QString& tag, const QStr
 
 void GedcomDispatcher::storePendingNote()
 {
-    if (m_note.id.isEmpty())
+    if (!m_notes.isOpen())
         return;
-    if (!m_work.addNote(m_note.id,
-                        {m_note.lines.join(u'\n'), m_note.description.left(60), m_note.privacy, m_note.split}))
+    const GedcomNoteCollector::Note& note = m_notes.note();
+    if (!m_work.addNote(note.id, {note.lines.join(u'\n'), note.description.left(60), note.privacy, note.split}))
         logError(QStringLiteral("Duplicate NOTE reference"));
-    m_note.id.clear();
-    m_note.lines.clear();
-    m_note.split = false;
-    m_pendingDescription.clear();
+    m_notes.stored();
 }
 
 void GedcomDispatcher::startNote(const QString& id, const QString& tag, const QString& firstLine)
 {
     storePendingNote();
-    m_note = PendingNote{};
-    m_note.id = id;
-    m_note.tag = tag;
-    if (!firstLine.isEmpty())
-        m_note.lines << firstLine;
+    m_notes.start(id, tag, firstLine);
 }
 
 void GedcomDispatcher::newNote(const QString& text, const QString& tag)
@@ -412,18 +397,19 @@ void GedcomDispatcher::newNote(const QString& text, const QString& tag)
 
 void GedcomDispatcher::addToNote(const QString& value, NoteJoin join)
 {
-    if (m_note.id.isEmpty()) {
+    if (!m_notes.isOpen()) {
         newNote(value);
         return;
     }
-    if (join == NoteJoin::NewLine || m_note.lines.isEmpty()) {
-        m_note.lines << value;
-        return;
-    }
-    QString& last = m_note.lines.last();
-    if (!last.isEmpty() && (m_options.spaceOutConc || join == NoteJoin::AppendedWithBlank))
-        last += u' ';
-    last += value;
+    m_notes.join(value, join, m_options.spaceOutConc);
+}
+
+void GedcomDispatcher::noteLine(const QString& text)
+{
+    if (m_notes.isOpen())
+        m_notes.addLine(text);
+    else
+        newNote(text);
 }
 
 }  // namespace tw

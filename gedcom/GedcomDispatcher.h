@@ -5,9 +5,13 @@
 #include "core/db/Database.h"
 #include "core/db/Query.h"
 #include "core/RecordKind.h"
+#include "gedcom/GedcomActionTable.h"
+#include "gedcom/GedcomCitationBuilder.h"
 #include "gedcom/GedcomImport.h"
 #include "gedcom/GedcomImportTables.h"
 #include "gedcom/GedcomLog.h"
+#include "gedcom/GedcomNameBuffer.h"
+#include "gedcom/GedcomNoteCollector.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomValues.h"
 
@@ -52,14 +56,6 @@ private:
     // The owner type of texts and pointers that belong to a citation.
     static inline const QString CitationOwner = QStringLiteral("_CITN");
 
-    struct PendingNote {
-        QString id;
-        QString tag;
-        QStringList lines;
-        QString description;
-        int privacy = 0;
-        bool split = false;
-    };
     struct Owner {
         QString codeTag;
         qint64 code = 0;
@@ -74,6 +70,8 @@ private:
     void startRecord(const GedcomLine& line);
     void finishRecord();
     void applyPendingName();
+    // The _ADATE of the name a person keeps: additional data.
+    void keepNameDate(const QString& date);
     void applyNameParts();
     db::Cursor* tableOf(const QString& type);
     Owner owner() const;
@@ -85,13 +83,9 @@ private:
     void storePendingNote();
     void startNote(const QString& id, const QString& tag, const QString& firstLine);
     void newNote(const QString& text, const QString& tag = QStringLiteral("NOTE"));
-    // How a CONC or CONT line joins the note being read.
-    enum class NoteJoin {
-        NewLine,           // CONT
-        Appended,          // CONC: a blank between only if the options ask for it
-        AppendedWithBlank  // the older edition's CONT that means CONC
-    };
     void addToNote(const QString& value, NoteJoin join);
+    // A line of text into the open note, or a new note for the current owner.
+    void noteLine(const QString& text);
 
     // Fields.
     QString fieldName(RecordKind kind, const QStringList& tags);
@@ -99,9 +93,17 @@ private:
     bool setField(const QString& name, const QString& value);
     bool setStringField(db::Cursor& record, int index, const QString& value);
     void setDateField(db::Cursor& record, const QString& group, const QString& value);
+    // The tags of the row's field: the line's path, its last `tags` tags.
+    QStringList fieldTags(int tags) const;
     void stringAction(RecordKind kind, const QStringList& tags);
     void dateAction(RecordKind kind, const QStringList& tags);
+    // The line's value, described by its tag path, into a note line and/or
+    // the log as the options say.
     void additionalData();
+    void additionalData(const QString& description);
+    QString describeTags(RecordKind kind, const QStringList& tags);
+    // An event's address or phone: described by the event and the tags.
+    void eventDetail();
     void assertion(const QString& name);
     void userData();
     void markDead(const QString& eventTag);
@@ -110,11 +112,16 @@ private:
     void name();
     void writeAlias(const GedcomName& name, const std::optional<QString>& date);
     void nicknames();
-    void citation(int action, const QString& pointer);
+    void citation(CitedField cited, const QString& pointer);
+    // The field a citation of an event's place is shown under: a user
+    // field for the place, else the event's field (Birth, Marriage, a user
+    // field), else none.
+    QString placeCitationField(RecordKind kind);
     void addCitationRow(RecordKind owner, const QString& fieldName, std::optional<qint64> document, const QString& page,
                         std::optional<int> quality, const QString& notes);
-    void runAction(int action);
-    void headerAction(int action);
+    void logIfFailed(const Status& status);
+    void runAction(const GedcomActionRow& row);
+    void headerAction(const GedcomActionRow& row);
 
     db::Database& m_db;
     const GedcomImportSetup& m_setup;
@@ -125,12 +132,12 @@ private:
     ProgressTicker m_ticker;
 
     const GedcomLine* m_line = nullptr;
-    int m_action = 0;
+    const GedcomActionRow* m_row = nullptr;
+    bool m_hasAction = false;  // the grammar gives the line an action
     QString m_xrefType;
 
     ImportCodes m_codes;
     QHash<QString, QSet<qint64>> m_keptCodes;
-    qint64 m_nextCitation = 1;
     bool m_wasEmpty = false;
     bool m_windowShown = false;
     bool m_aborted = false;
@@ -138,21 +145,22 @@ private:
     GedcomHeader m_header;
     QString m_sourceSystem;
     std::optional<qint64> m_startFamily;
+    // The level-0 line of the record being read, for the log.
+    struct RecordPlace {
+        QString line;
+        qint64 number = -1;
+    } m_recordPlace;
 
     QString m_currentType;
     qint64 m_currentCode = 0;
     qint64 m_orderCounter = 10;
     std::array<QString, 21> m_tagStack;
     QString m_currentField;
-    qint64 m_citationCode = 0;
-    int m_citationLevel = 0;
-    PendingNote m_note;
-    QString m_pendingDescription;
-    std::optional<GedcomName> m_pendingName;
-    std::optional<QString> m_aliasDate;
-    QHash<QString, QString> m_nameParts;
+    GedcomNoteCollector m_notes;
+    GedcomCitationBuilder m_citations;
+    GedcomNameBuffer m_names;
 
-    std::unique_ptr<db::Cursor> m_people, m_families, m_documents, m_repositories, m_aliases, m_sources;
+    std::unique_ptr<db::Cursor> m_people, m_families, m_documents, m_repositories, m_aliases;
     std::unique_ptr<db::Cursor> m_inlineDocuments;  // documents made from citations, beside a SOUR record
     db::Cursor* m_record = nullptr;                 // the current record, being inserted
     ImportWorkTables m_work;
