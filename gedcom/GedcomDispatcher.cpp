@@ -113,10 +113,9 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         return;
     }
     m_line = &line;
-    m_row = &gedcomAction(node.action);
+    const GedcomActionRow& row = gedcomAction(node.action);
     m_hasAction = node.action != 0;
     m_xrefType = node.xrefType;
-    const GedcomActionRow& row = *m_row;
     if (!m_windowShown && line.level == 0 && row.effect != GedcomEffect::HeaderStart) {
         showImportWindow();
         if (m_aborted)

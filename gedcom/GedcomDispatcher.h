@@ -136,7 +136,6 @@ private:
     ProgressTicker m_ticker;
 
     const GedcomLine* m_line = nullptr;
-    const GedcomActionRow* m_row = nullptr;
     bool m_hasAction = false;  // the grammar gives the line an action
     QString m_xrefType;
 
