@@ -396,7 +396,7 @@ void GedcomDispatcher::runAction(const GedcomActionRow& row)
         return level >= 0 && level <= 20 ? m_tagStack[size_t(level)] : QString();
     };
     auto tagIgnored = [&] {
-        logError(QStringLiteral("Tag ignored"));
+        notImported(*m_line);
     };
     switch (row.effect) {
     case GedcomEffect::NotImported:

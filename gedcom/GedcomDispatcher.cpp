@@ -83,6 +83,14 @@ void GedcomDispatcher::logError(const QString& message)
     m_log.error(message, m_line ? m_line->text : QString(), m_reader.recordLine(), m_reader.recordLineNumber());
 }
 
+void GedcomDispatcher::notImported(const GedcomLine& line)
+{
+    // The lines above it are the ones the walk handed over last.
+    QStringList path = tagPath(0, line.level - 1);
+    path << line.tag;
+    m_log.notImported(path.join(u' '), m_reader.linesRead());
+}
+
 // ---------------------------------------------------------------- dispatch
 
 void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
@@ -95,10 +103,9 @@ void GedcomDispatcher::dispatch(const GedcomLine& line, const TGmrNode& node)
         return;
     }
     m_line = &line;
-    m_row = &gedcomAction(node.action);
+    const GedcomActionRow& row = gedcomAction(node.action);
     m_hasAction = node.action != 0;
     m_xrefType = node.xrefType;
-    const GedcomActionRow& row = *m_row;
     if (!m_windowShown && line.level == 0 && row.effect != GedcomEffect::HeaderStart) {
         showImportWindow();
         if (m_aborted)

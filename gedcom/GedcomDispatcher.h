@@ -44,6 +44,10 @@ public:
     bool aborted() const { return m_aborted; }
     void setReportThresholdHook(std::function<void(int)> hook) { m_setThreshold = std::move(hook); }
     void logError(const QString& message);
+    // A line the program keeps nothing of (a tag the grammar does not place
+    // where it stands, or one without an action there): counted apart from
+    // errors, under its tag path.
+    void notImported(const GedcomLine& line);
 
     const GedcomImportOptions& options() const { return m_options; }
     const ImportCodes& codes() const { return m_codes; }
@@ -132,7 +136,6 @@ private:
     ProgressTicker m_ticker;
 
     const GedcomLine* m_line = nullptr;
-    const GedcomActionRow* m_row = nullptr;
     bool m_hasAction = false;  // the grammar gives the line an action
     QString m_xrefType;
 

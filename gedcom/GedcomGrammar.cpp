@@ -148,7 +148,10 @@ void GedcomWalk::run()
             }
         if (!accepted) {
             if (m_line.level <= m_threshold) {
-                m_log(m_line.tag + QStringLiteral(" tag invalid"), m_line.text);
+                if (m_unplaced)
+                    m_unplaced(m_line);
+                else
+                    m_log(m_line.tag + QStringLiteral(" tag invalid"), m_line.text);
                 m_threshold = 1000;
             }
             skipDeeperThan(parent->level + 1);

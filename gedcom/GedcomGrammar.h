@@ -46,9 +46,13 @@ class GedcomWalk {
 public:
     using Dispatch = std::function<void(const GedcomLine& line, const TGmrNode& node)>;
     using Log = std::function<void(const QString& message, const QString& line)>;
+    using Unplaced = std::function<void(const GedcomLine& line)>;
 
     GedcomWalk(const GedcomGrammar& grammar, GedcomReader& reader, Dispatch dispatch, Log log);
     void run();
+    // Where lines the grammar does not place go instead of the log's
+    // "tag invalid": a tag out of place is not an error of the file.
+    void setUnplacedHook(Unplaced unplaced) { m_unplaced = std::move(unplaced); }
     // Lines deeper than this are not reported when invalid (an importer
     // action lowers it for a record); back to 1000 after each report.
     void setReportThreshold(int level) { m_threshold = level; }
@@ -61,6 +65,7 @@ private:
     GedcomReader& m_reader;
     Dispatch m_dispatch;
     Log m_log;
+    Unplaced m_unplaced;
     GedcomLine m_line;
     bool m_have = false;
     int m_threshold = 1000;

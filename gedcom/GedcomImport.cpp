@@ -39,8 +39,12 @@ void adjustOptionsForSource(GedcomImportOptions& options, const QString& sourceS
 
 QStringList GedcomImportStatistics::counts() const
 {
-    return {QStringLiteral("%1 lines read").arg(linesRead), QStringLiteral("%1 tags processed").arg(tagsProcessed),
-            QStringLiteral("%1 errors found").arg(errors)};
+    QStringList lines{QStringLiteral("%1 lines read").arg(linesRead),
+                      QStringLiteral("%1 tags processed").arg(tagsProcessed)};
+    if (tagsNotImported > 0)
+        lines << QStringLiteral("%1 tags not imported, see the log").arg(tagsNotImported);
+    lines << QStringLiteral("%1 errors found").arg(errors);
+    return lines;
 }
 
 QStringList GedcomImportStatistics::recordCounts() const
@@ -186,6 +190,7 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
             log.error(message, line, reader.recordLine(), reader.recordLineNumber());
         });
     dispatcher.setReportThresholdHook([&walk](int level) { walk.setReportThreshold(level); });
+    walk.setUnplacedHook([&dispatcher](const GedcomLine& line) { dispatcher.notImported(line); });
     walk.run();
     const bool aborted = dispatcher.aborted() || reader.volumeRefused();
     if (!aborted)
@@ -199,6 +204,7 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
         st.linesRead = reader.linesRead();
         st.tagsProcessed = dispatcher.tagsProcessed();
         st.errors = log.errorCount();
+        st.tagsNotImported = log.notImportedCount();
         for (const char16_t* tag : {u"FAM", u"INDI", u"OBJE", u"NOTE", u"REPO", u"SOUR", u"SUBN", u"SUBM"})
             if (const qint64 n = dispatcher.codes().count(QString::fromUtf16(tag)); n > 0)
                 st.records.append({QString::fromUtf16(tag), n});

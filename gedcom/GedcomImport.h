@@ -65,11 +65,13 @@ void adjustOptionsForSource(GedcomImportOptions& options, const QString& sourceS
 struct GedcomImportStatistics {
     qint64 linesRead = 0;
     qint64 tagsProcessed = 0;
+    qint64 tagsNotImported = 0;  // lines the program keeps nothing of, listed in the log
     int errors = 0;
     QList<QPair<QString, qint64>> records;  // record type and count, only counts above 0
     QStringList submitter;
 
-    // "12 lines read", "10 tags processed", "0 errors found".
+    // "12 lines read", "10 tags processed", "0 errors found"; before the
+    // errors "3 tags not imported, see the log" when there are such.
     QStringList counts() const;
     // "3 FAM records", ... in the order FAM, INDI, OBJE, NOTE, REPO, SOUR, SUBN, SUBM.
     QStringList recordCounts() const;

@@ -17,6 +17,8 @@ Status GedcomLog::open(const QString& path, const QString& gedcomFile)
     m_out << "Importing GEDCOM file " << gedcomFile << '\n' << kRule << "\n\n";
     m_errors = 0;
     m_recordWritten = -1;
+    m_notImported.clear();
+    m_notImportedCount = 0;
     return {};
 }
 
@@ -47,6 +49,26 @@ void GedcomLog::data(const QString& text, const QString& recordLine, qint64 reco
     m_out << "    " << text << '\n';
 }
 
+void GedcomLog::notImported(const QString& tagPath, qint64 lineNumber)
+{
+    ++m_notImportedCount;
+    Unkept& tag = m_notImported[tagPath];
+    if (tag.count++ == 0)
+        tag.firstLine = lineNumber;
+}
+
+void GedcomLog::writeNotImported()
+{
+    if (m_notImported.isEmpty())
+        return;
+    write({});
+    write(QStringLiteral("Tags not imported, by where they stood:"));
+    for (auto it = m_notImported.cbegin(); it != m_notImported.cend(); ++it)
+        write(it->count == 1
+                  ? QStringLiteral("  %1: once, in line %2").arg(it.key()).arg(it->firstLine)
+                  : QStringLiteral("  %1: %2 times, first in line %3").arg(it.key()).arg(it->count).arg(it->firstLine));
+}
+
 void GedcomLog::write(const QString& text)
 {
     if (m_out.device())
@@ -55,6 +77,7 @@ void GedcomLog::write(const QString& text)
 
 void GedcomLog::aborted()
 {
+    writeNotImported();
     write({});
     write(QStringLiteral("*** Aborted by user"));
     m_out.flush();
@@ -62,8 +85,11 @@ void GedcomLog::aborted()
 
 void GedcomLog::summary()
 {
+    writeNotImported();
     write({});
     write(kRule);
+    if (m_notImportedCount > 0)
+        write(QString::number(m_notImportedCount) + QStringLiteral(" tags not imported"));
     write(QString::number(m_errors) + QStringLiteral(" errors found"));
     m_out.flush();
 }
