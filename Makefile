@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARWELL_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test install bench fuzz format format-check clean
+.PHONY: all deps configure build run test install bench bench-scaling fuzz format format-check clean
 
 all: build
 
@@ -44,6 +44,11 @@ install: build
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@$(BUILD_DIR)/bin/tarwell_bench $(ARGS)
+
+# `tarwell import` on trees of several shapes and sizes, as a table.
+bench-scaling: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarwell
+	@bench/import_scaling.sh --tarwell $(BUILD_DIR)/bin/tarwell $(ARGS)
 
 # The fuzzers need clang and their own build folder (sanitizers everywhere).
 FUZZ_DIR     ?= build-fuzz

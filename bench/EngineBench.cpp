@@ -2,7 +2,8 @@
 // appending People rows with every standard field in one transaction, then
 // walking them in IdxSurname order. Prints rows/s for both and the ratio.
 //
-//   tarwell_bench [--rows=N] [--people=N] [benchmark flags]
+//   tarwell_bench [--rows=N] [--people=N] [--scaling-people=N,N...] [--scaling-shapes=S,S...]
+//                 [benchmark flags]
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Cursor.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,10 +23,13 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 using namespace tw;
 
 qint64 g_recordPeople = 100'000;  // the generated database of RecordBench.cpp
+void registerGedcomScaling(const QList<QByteArray>& shapes, const std::vector<qint64>& sizes);  // GedcomBench.cpp
+int importGedcomInto(const QString& folder, const QString& path);
 
 namespace {
 
@@ -322,22 +327,37 @@ BENCHMARK(RawWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // One import of the scaling benchmark, in a process of its own.
+    if (argc == 4 && QByteArray(argv[1]) == "--import-into") {
+        QCoreApplication app(argc, argv);
+        return importGedcomInto(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    }
     // The chart benchmarks paint with fonts: an application without a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<char*> args;
+    std::vector<qint64> scaling{25'000, 50'000, 100'000, 200'000};
+    QList<QByteArray> shapes{"deep", "wide", "collapse", "islands", "shuffled", "mixed"};
     for (int i = 0; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--rows="))
             g_rows = arg.mid(7).toLongLong();
         else if (arg.startsWith("--people="))
             g_recordPeople = arg.mid(9).toLongLong();
+        else if (arg.startsWith("--scaling-people=")) {
+            scaling.clear();
+            for (const QByteArray& size : arg.mid(17).split(','))
+                if (size.toLongLong() > 0)
+                    scaling.push_back(size.toLongLong());
+        } else if (arg.startsWith("--scaling-shapes="))
+            shapes = arg.mid(17).split(',');
         else
             args.push_back(argv[i]);
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
+    registerGedcomScaling(shapes, scaling);
     QTemporaryDir root;
     g_root = root.path();
     std::printf("Rows: %lld\n", static_cast<long long>(g_rows));

@@ -2,19 +2,36 @@
 // when the folder is there, and a made-up file of --people individuals.
 //
 //   tarwell_bench --benchmark_filter=Gedcom [--people=N]
+//
+// GedcomScaling/SHAPE/N imports a tree of each shape bench/make_shaped_gedcom.py
+// writes (--scaling-shapes, all six unless given) at each size (--scaling-people,
+// 25000,50000,100000,200000 unless given), once, in a process of its own:
+//
+//   tarwell_bench --benchmark_filter=GedcomScaling --scaling-shapes=deep,wide --scaling-people=25000,50000
+//   tarwell_bench --benchmark_filter='GedcomScaling/(deep|wide)/25000/'
 
 #include "core/DatabaseFolder.h"
 #include "gedcom/GedcomImport.h"
 #include "gedcom/GedcomReader.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace tw;
 
@@ -85,8 +102,19 @@ const GedcomGrammar* grammar()
     return g ? &*g : nullptr;
 }
 
+// What `tarwell import` sets up, chart placing included.
+GedcomImportSetup importSetup(db::Database& db, const QString& path, const QString& folder)
+{
+    GedcomImportSetup setup;
+    setup.gedcomFile = path;
+    setup.logFile = QDir(folder).filePath(QStringLiteral("GedErr.txt"));
+    setup.grammar = grammar();
+    setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(db), 0};
+    return setup;
+}
+
 // Imports a file into a new database per iteration (the database's making
-// is not timed), as `tarwell import` does, chart placing included.
+// is not timed).
 void importFile(benchmark::State& state, const QString& path, qint64 individuals)
 {
     if (!grammar()) {
@@ -101,11 +129,7 @@ void importFile(benchmark::State& state, const QString& path, qint64 individuals
             return;
         }
         auto db = std::move(openDatabaseFolder(folder.path()).value());
-        GedcomImportSetup setup;
-        setup.gedcomFile = path;
-        setup.logFile = folder.filePath(QStringLiteral("GedErr.txt"));
-        setup.grammar = grammar();
-        setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(*db), 0};
+        const GedcomImportSetup setup = importSetup(*db, path, folder.path());
         state.ResumeTiming();
         auto result = ImportGEDCOM(*db, setup);
         if (!result || result->aborted) {
@@ -154,7 +178,126 @@ void GedcomImportLargestSharedFile(benchmark::State& state)
     importFile(state, path, 2322);
 }
 
+// The shaped files are kept between runs, in a folder named after the
+// generator's text, so that a changed generator writes new files.
+QString shapedGedcomFile(const QString& shape, qint64 people)
+{
+    const QString script = QStringLiteral(TARWELL_BENCH_FOLDER "/make_shaped_gedcom.py");
+    QFile text(script);
+    if (!text.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray version = QCryptographicHash::hash(text.readAll(), QCryptographicHash::Md5).toHex().left(8);
+    const QString folder =
+        QDir::temp().filePath(QStringLiteral("tarwell-shaped-gedcom/") + QString::fromLatin1(version));
+    const QString file = QDir(folder).filePath(QStringLiteral("%1-%2.ged").arg(shape).arg(people));
+    if (QFileInfo::exists(file))
+        return file;
+    QDir().mkpath(folder);
+    // Another run may write the same file: each writes its own part first.
+    const QString part = file + QStringLiteral(".%1.part").arg(getpid());
+    const int rc =
+        QProcess::execute(QStringLiteral("python3"), {script, QStringLiteral("--shape"), shape,
+                                                      QStringLiteral("--people"), QString::number(people), part});
+    const bool made = rc == 0 && (QFile::rename(part, file) || QFileInfo::exists(file));
+    QFile::remove(part);
+    return made ? file : QString();
+}
+
+// Where the child process leaves its peak memory (kB).
+QString peakFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("peak-kB"));
+}
+
+// The peak resident memory of this process's address space, in kB. Not
+// getrusage: a spawned child's count starts with its parent's peak.
+qint64 peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Each import runs in a new process of this program (--import-into): its
+// peak memory is its own, not the largest of the run so far, and a crash
+// fails this case instead of ending the run.
+void GedcomScaling(benchmark::State& state, const QString& shape, qint64 people)
+{
+    const QString path = shapedGedcomFile(shape, people);
+    if (path.isEmpty()) {
+        state.SkipWithError("bench/make_shaped_gedcom.py did not run");
+        return;
+    }
+    const std::string file = path.toStdString();
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        if (!createDatabaseTables(folder.path()).ok()) {
+            state.SkipWithError("cannot make a database");
+            return;
+        }
+        QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+        QByteArray flag = "--import-into";
+        QByteArray into = QFile::encodeName(folder.path());
+        QByteArray gedcom = QFile::encodeName(path);
+        char* args[] = {program.data(), flag.data(), into.data(), gedcom.data(), nullptr};
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, program.constData(), nullptr, nullptr, args, environ) != 0 ||
+            waitpid(child, &status, 0) != child) {
+            state.SkipWithError("cannot start the import");
+            return;
+        }
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+        if (WIFSIGNALED(status)) {
+            state.SkipWithError(
+                ("import crashed (signal " + std::to_string(WTERMSIG(status)) + ") on " + file).c_str());
+            return;
+        }
+        if (WEXITSTATUS(status) != 0) {
+            state.SkipWithError(("import failed on " + file).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds.count());
+        state.counters["individuals/s"] = double(people) / seconds.count();
+        QFile peak(peakFile(folder.path()));
+        state.counters["peak MB"] = peak.open(QIODevice::ReadOnly) ? peak.readAll().toDouble() / 1024.0 : 0.0;
+    }
+}
+
 }  // namespace
+
+// The import as `tarwell import` runs it, in the process GedcomScaling
+// starts; the bench's main calls it for --import-into DIR FILE.
+int importGedcomInto(const QString& folder, const QString& path)
+{
+    if (!grammar())
+        return 2;
+    auto db = openDatabaseFolder(folder);
+    if (!db)
+        return 3;
+    auto result = ImportGEDCOM(**db, importSetup(**db, path, folder));
+    if (!result || result->aborted)
+        return 4;
+    QFile peak(peakFile(folder));
+    return peak.open(QIODevice::WriteOnly) && peak.write(QByteArray::number(peakKilobytes())) > 0 ? 0 : 5;
+}
+
+// Called from the bench's main with --scaling-shapes and --scaling-people.
+void registerGedcomScaling(const QList<QByteArray>& shapes, const std::vector<qint64>& sizes)
+{
+    for (const QByteArray& shape : shapes)
+        for (const qint64 people : sizes)
+            benchmark::RegisterBenchmark(
+                ("GedcomScaling/" + shape.toStdString() + '/' + std::to_string(people)).c_str(), GedcomScaling,
+                QString::fromLatin1(shape), people)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+}
 
 BENCHMARK(GedcomImportGenerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(GedcomImportLargestSharedFile)->Unit(benchmark::kMillisecond);
