@@ -98,7 +98,10 @@ void GedcomDispatcher::setDateField(db::Cursor& record, const QString& group, co
         return;
     if (firstWins() && !record.field(dateTextField(group)).isNull())
         return;
-    DateParse parse = ParseGedcomDate(value, m_setup.rules.dates.rules);
+    QString calendarNote;
+    DateParse parse = ParseGedcomDate(value, m_setup.rules.dates.rules, &calendarNote);
+    if (!calendarNote.isEmpty())
+        m_log.data(calendarNote, m_reader.recordLine(), m_reader.recordLineNumber());
     if (!parse.ok) {
         logError(parse.message);
         if (!m_options.invalidDatesToText)

@@ -220,7 +220,8 @@ bool GedcomReader::parse(const QString& raw, GedcomLine& line, GedcomLineError* 
         value = tagEnd < 0 ? QString() : rest.mid(tagEnd + 1);  // leading blanks are part of the text
     } else {
         value = tagEnd < 0 ? QString() : trimmedStart(QStringView(rest).mid(tagEnd)).left(kMaxPartLength);
-        if (value.size() > 2 && value[0] == u'@' && value[1] != u'@') {
+        // "@#" opens an escape (a date's calendar), not a pointer.
+        if (value.size() > 2 && value[0] == u'@' && value[1] != u'@' && value[1] != u'#') {
             const qsizetype close = value.indexOf(u'@', 1);
             if (close < 0 || close == 1) {
                 *error = {GedcomLineFault::BadReference, QStringLiteral("Couldn't parse reference")};

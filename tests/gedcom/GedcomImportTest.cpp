@@ -267,6 +267,21 @@ TEST_F(GedcomImportTest, AnAbortOrAMissingVolumeLeavesTheDatabaseAsItWas)
     EXPECT_ROWS((u"SELECT count(*) FROM Links"_s), u"0"_s);
 }
 
+// Dates in another calendar arrive as the day they name, or as text when
+// the program cannot count in that calendar; the log says which.
+TEST_F(GedcomImportTest, CalendarEscapesInDates)
+{
+    auto result = import(u"0 @I1@ INDI\n1 BIRT\n2 DATE @#DJULIAN@ 1 MAR 1800\n"
+                         "1 DEAT\n2 DATE @#DHEBREW@ 5 TSH 5600\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT \"Birth date~D\", \"Death date~D\", \"Death date~J\" IS NULL FROM People"_s),
+                u"13 March 1800|@#DHEBREW@ 5 TSH 5600|1"_s);
+    const QString text = log();
+    EXPECT_TRUE(text.contains(u"    Julian date 1 MAR 1800 stored as 13 MAR 1800"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"    Date in the calendar HEBREW kept as text: @#DHEBREW@ 5 TSH 5600"_s));
+    EXPECT_EQ(result->statistics.errors, 0) << text.toStdString();
+}
+
 TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
 {
     ImportPlacement placement;

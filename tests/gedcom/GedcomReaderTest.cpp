@@ -28,6 +28,7 @@ TEST(GedcomReader, LineSyntax)
         {u"1 FAMC @F2@", 1, u"F2", false, u"FAMC", u"", {}, u""},
         {u"1 NOTE @@ symbol", 1, u"", false, u"NOTE", u"@ symbol", {}, u""},
         {u"1 NOTE a@@@@b", 1, u"", false, u"NOTE", u"a@@b", {}, u""},
+        {u"2 DATE @#DJULIAN@ 1 MAR 1800", 2, u"", false, u"DATE", u"@#DJULIAN@ 1 MAR 1800", {}, u""},
         {u"2 CONC  x", 2, u"", false, u"CONC", u" x", {}, u""},
         {u"   1   NAME   John /Smith/", 1, u"", false, u"NAME", u"John /Smith/", {}, u""},
         {u"", -1, u"", false, u"", u"", F::Blank, u""},
