@@ -6,8 +6,10 @@
 #include "core/RecordKind.h"
 #include "core/Schema.h"
 #include "core/SchemaFields.h"
+#include "gedcom/DescentLoops.h"
 
 #include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -238,6 +240,7 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
                                        "ORDER BY l.RecType, l.ChildMarr, l._RecNo")
                             .arg(db.qualifiedName(table::Links), db.qualifiedName(table::People)));
     QList<qint64> removed;
+    std::vector<DescentLink> descent;  // the links kept
     std::optional<LinkKind> lastKind;
     qint64 lastOwner = -1;
     bool maleSeen = false, femaleSeen = false;
@@ -255,6 +258,8 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
             if (!first) {
                 removed << links.integer(0);
                 log(QStringLiteral("Child [P%1] removed from [F%2]").arg(childMarr).arg(persFam));
+            } else {
+                descent.push_back({DescentLink::Kind::ChildIn, childMarr, persFam});
             }
             continue;
         }
@@ -273,6 +278,8 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
         if (!keep) {
             removed << links.integer(0);
             log(QStringLiteral("Parent [P%1] removed from [F%2]").arg(persFam).arg(childMarr));
+        } else {
+            descent.push_back({DescentLink::Kind::ParentOf, persFam, childMarr});
         }
     }
     if (!links.status())
@@ -283,6 +290,10 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
         if (Status s = q.exec(); !s)
             return s;
     }
+    // Nothing is removed for a loop: which of its links is wrong is for the
+    // user to decide.
+    for (const DescentLoop& loop : findDescentLoops(descent))
+        log(QStringLiteral("Loop of descent: ") + loop.text);
     if (progress)
         progress->finish();
     return {};

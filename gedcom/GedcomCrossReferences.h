@@ -24,7 +24,8 @@ using ImportLog = std::function<void(const QString& message)>;
 Status resolveCrossReferences(db::Database& db, Progress* progress, const ImportLog& log, QStringList& submitter);
 
 // Leaves each child in one family and each family with one father and
-// one mother (the first linked), logging every link it removes.
+// one mother (the first linked), logging every link it removes; then logs
+// every loop of descent (a person or family that is its own ancestor).
 Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog& log);
 
 // The derived fields of every imported family, now that its parents are

@@ -282,6 +282,19 @@ TEST_F(GedcomImportTest, CalendarEscapesInDates)
     EXPECT_EQ(result->statistics.errors, 0) << text.toStdString();
 }
 
+// A person or family that is its own ancestor is reported, each loop once;
+// the links stay as the file has them.
+TEST_F(GedcomImportTest, LoopsOfDescentAreLogged)
+{
+    auto result = import(u"0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 SEX M\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @F2@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT count(*) FROM Links"_s), u"4"_s);
+    const QString text = log();
+    EXPECT_EQ(text.count(u"Loop of descent"_s), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"*** Loop of descent: [P1] is their own ancestor: [P1] > [F1] > [P2] > [F2] > [P1]"_s));
+}
+
 TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
 {
     ImportPlacement placement;
