@@ -371,8 +371,14 @@ void GedcomDispatcher::headerAction(int a)
         m_reader.setCharacterSet(CharacterSet::Ansi);
     else if (set == u"UTF-8" || set == u"UTF8")
         m_reader.setCharacterSet(CharacterSet::Utf8);
-    else if (set != u"UNICODE" || m_reader.encoding() == GedcomEncoding::Bytes)
+    else if (set != u"UNICODE")
         logError(QStringLiteral("Invalid character set"));
+    else if (m_reader.encoding() == GedcomEncoding::Bytes) {
+        // 16-bit text would have shown in the first bytes; 8-bit text that
+        // calls itself Unicode is UTF-8 in practice.
+        m_reader.setCharacterSet(CharacterSet::Utf8);
+        logError(QStringLiteral("Character set UNICODE in a file of 8-bit text - read as UTF-8"));
+    }
 }
 
 void GedcomDispatcher::runAction(int a)

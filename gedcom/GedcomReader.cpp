@@ -66,8 +66,10 @@ void GedcomReader::startVolume(std::unique_ptr<QIODevice> device)
     m_at = 0;
     m_pushBack = -1;
     ++m_volume;
-    // The byte-order mark decides how the bytes are text.
-    const QByteArray head = m_file->peek(3);
+    // The byte-order mark decides how the bytes are text; without one,
+    // 16-bit text shows by the zero high bytes of its first characters
+    // (a file starts with "0 HEAD").
+    const QByteArray head = m_file->peek(4);
     m_encoding = GedcomEncoding::Bytes;
     if (head.startsWith("\xEF\xBB\xBF")) {
         m_encoding = GedcomEncoding::Utf8;
@@ -78,6 +80,10 @@ void GedcomReader::startVolume(std::unique_ptr<QIODevice> device)
     } else if (head.startsWith("\xFE\xFF")) {
         m_encoding = GedcomEncoding::Utf16BE;
         m_file->read(2);
+    } else if (head.size() == 4 && head[0] != 0 && head[1] == 0 && head[2] != 0 && head[3] == 0) {
+        m_encoding = GedcomEncoding::Utf16LE;
+    } else if (head.size() == 4 && head[0] == 0 && head[1] != 0 && head[2] == 0 && head[3] != 0) {
+        m_encoding = GedcomEncoding::Utf16BE;
     }
 }
 

@@ -295,6 +295,16 @@ TEST_F(GedcomImportTest, LoopsOfDescentAreLogged)
     EXPECT_TRUE(text.contains(u"*** Loop of descent: [P1] is their own ancestor: [P1] > [F1] > [P2] > [F2] > [P1]"_s));
 }
 
+// A header that says UNICODE over 8-bit text (16-bit text would have
+// shown in its first bytes) is read as UTF-8, with a word in the log.
+TEST_F(GedcomImportTest, UnicodeSaidOfEightBitText)
+{
+    auto result = importBytes("0 HEAD\n1 SOUR OTHER\n1 CHAR UNICODE\n0 @I1@ INDI\n1 NAME Zo\xC3\xAB /Lee/\n0 TRLR\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT Firstnames FROM People"_s), u"Zo\u00EB"_s);
+    EXPECT_TRUE(log().contains(u"*** Character set UNICODE in a file of 8-bit text - read as UTF-8"_s));
+}
+
 TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
 {
     ImportPlacement placement;
