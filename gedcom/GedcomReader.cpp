@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -17,6 +19,31 @@ QString trimmedStart(QStringView s)
     while (i < s.size() && s[i] == u' ')
         ++i;
     return s.mid(i).toString();
+}
+
+// Control characters (other than tab) have no place in GEDCOM text; a NUL
+// would end the value in other programs. Removed in place; `shown` gets
+// the line with each one written out, for the log.
+bool dropControlCharacters(QString& text, QString& shown)
+{
+    auto isControl = [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return false;
+    shown.clear();
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (isControl(c)) {
+            shown += QStringLiteral("[0x%1]").arg(c.unicode(), 2, 16, QChar(u'0'));
+        } else {
+            shown += c;
+            kept += c;
+        }
+    }
+    text = kept;
+    return true;
 }
 
 }  // namespace
@@ -254,6 +281,13 @@ bool GedcomReader::readLine(GedcomLine& line)
             continue;
         } else {
             ++m_linesRead;
+        }
+        if (QString shown; dropControlCharacters(raw, shown) && !m_controlsReported) {
+            m_controlsReported = true;
+            if (m_log)
+                m_log(QStringLiteral("Control characters removed (here and, without a further note, "
+                                     "from every later line)"),
+                      shown);
         }
         GedcomLineError error;
         if (parse(raw, line, &error)) {

@@ -108,6 +108,7 @@ private:
     CharacterSet m_characterSet = CharacterSet::Ansi;
     bool m_stopped = false;
     bool m_volumeRefused = false;
+    bool m_controlsReported = false;
     qint64 m_linesRead = 0;
     qint64 m_bytesRead = 0;
     QString m_recordLine;

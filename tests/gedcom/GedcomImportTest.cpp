@@ -305,6 +305,21 @@ TEST_F(GedcomImportTest, UnicodeSaidOfEightBitText)
     EXPECT_TRUE(log().contains(u"*** Character set UNICODE in a file of 8-bit text - read as UTF-8"_s));
 }
 
+// Control characters are dropped from values, with one word in the log.
+TEST_F(GedcomImportTest, ControlCharactersAreDroppedAndLoggedOnce)
+{
+    const QByteArray file = QByteArray("0 HEAD\n1 SOUR OTHER\n0 @I1@ INDI\n1 NAME An") + '\0' +
+                            QByteArray("n /L\x01\x7F"
+                                       "ee/\n1 OCCU Mill\ter\x02\n0 TRLR\n");
+    auto result = importBytes(file);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM People"_s), u"Ann|Lee"_s);
+    EXPECT_ROWS((u"SELECT Notes FROM Notes"_s), u"Occupation: Mill\ter"_s) << "a tab is text";
+    const QString text = log();
+    EXPECT_EQ(text.count(u"Control characters removed"_s), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"  1 NAME An[0x00]n /L[0x01][0x7f]ee/\n"_s)) << text.toStdString();
+}
+
 TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
 {
     ImportPlacement placement;
