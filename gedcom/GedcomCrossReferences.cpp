@@ -82,8 +82,12 @@ public:
                 return {};
             return update(t, field, QStringLiteral("Code"), text, o.code);
         }
+        // An ADDR line whose address is all in the lines below it leaves
+        // an empty line; the window shows the lines that say something.
         if (o.codeTag == u"HEAD")
-            m_submitter << text.split(u'\n');
+            for (const QString& line : text.split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    m_submitter << line;
         return {};
     }
 
@@ -348,6 +352,18 @@ Result<QList<qint32>> unplacedImportedFamilies(db::Database& db)
     if (!rows.status())
         return rows.status().error();
     return codes;
+}
+
+Result<std::optional<qint64>> importedCode(db::Database& db, const QString& tag, const QString& identifier)
+{
+    db::Query q(db, QStringLiteral("SELECT Code FROM %1 WHERE Tag = ? AND GEDXRef = ?")
+                        .arg(db.qualifiedName(QStringLiteral("Temp1"))));
+    q.addBind(tag).addBind(identifier);
+    if (q.next())
+        return std::optional<qint64>(q.integer(0));
+    if (!q.status())
+        return q.status().error();
+    return std::optional<qint64>();
 }
 
 }  // namespace tw

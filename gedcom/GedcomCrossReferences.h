@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -35,5 +36,9 @@ Result<qint64> updateImportedFamilies(db::Database& db, const RecordRulesConfig&
 
 // Imported families that have no place on the chart yet, in identifier order.
 Result<QList<qint32>> unplacedImportedFamilies(db::Database& db);
+
+// The code a record of the file got ("FAM", "F12"); none when the file had
+// no such record.
+Result<std::optional<qint64>> importedCode(db::Database& db, const QString& tag, const QString& identifier);
 
 }  // namespace tw

@@ -114,6 +114,22 @@ void GedcomReader::startVolume(std::unique_ptr<QIODevice> device)
     }
 }
 
+GedcomStart GedcomReader::checkStart()
+{
+    QString raw;
+    while (readRawLine(raw)) {
+        ++m_linesRead;
+        if (trimmedStart(raw).isEmpty())
+            continue;
+        m_pending = raw;
+        GedcomLine line;
+        GedcomLineError error;
+        const bool header = parse(raw, line, &error) && line.level == 0 && line.tag == u"HEAD";
+        return header ? GedcomStart::Header : GedcomStart::NotGedcom;
+    }
+    return GedcomStart::Empty;
+}
+
 bool GedcomReader::nextVolume()
 {
     if (m_firstFile.isEmpty())
@@ -128,13 +144,18 @@ bool GedcomReader::nextVolume()
         // Only a set whose next part is really asked for goes on.
         if (!m_prompt)
             return false;
-        const std::optional<QString> chosen = m_prompt(name, folder);
-        if (!chosen) {
+        const NextVolume answer = m_prompt(name, folder);
+        switch (answer.choice) {
+        case NextVolume::Choice::LookIn:
+            folder = answer.folder;
+            break;
+        case NextVolume::Choice::Cancel:
             m_stopped = true;
             m_volumeRefused = true;
             return false;
+        case NextVolume::Choice::ImportWhatWasRead:
+            return false;  // the end of the set, without its trailer
         }
-        folder = *chosen;
     }
     return false;
 }
