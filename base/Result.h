@@ -28,6 +28,7 @@ enum class ErrorCode {
     Aborted,       // the user stopped a long operation
     LaterVersion,  // tables made by a later version, and no one to agree to open them
     Io,            // a file operation on the database folder failed
+    BadFile,       // a file to read is not of the kind expected (empty, not GEDCOM)
 };
 
 struct Error {

@@ -67,15 +67,19 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             o.codePage = *codePage;
         return true;
     };
-    // No one can insert a disk here: a missing volume ends the import.
+    // No one can insert a disk here: a file without its trailer and
+    // without a next volume beside it is taken as it is (the log says so).
     setup.nextVolume = [&err](const QString& name, const QString&) {
-        err << "tarwell: the next GEDCOM file " << name << " was not found" << Qt::endl;
-        return std::optional<QString>();
+        err << "tarwell: the file ends without TRLR and the next GEDCOM file " << name
+            << " was not found; the records read are imported" << Qt::endl;
+        return NextVolume{NextVolume::Choice::ImportWhatWasRead, {}};
     };
 
     Result<GedcomImportResult> result = ImportGEDCOM(**db, setup);
     if (!result)
         return fail(err, result.message());
+    if (!result->logFailure.isEmpty())
+        err << "tarwell: warning: " << result->logFailure << Qt::endl;
     if (result->aborted)
         return fail(err, QStringLiteral("the import was stopped; the database is unchanged (log: %1)")
                              .arg(QDir::toNativeSeparators(result->logPath)));

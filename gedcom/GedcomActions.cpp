@@ -100,7 +100,10 @@ void GedcomDispatcher::setDateField(db::Cursor& record, const QString& group, co
         return;
     if (firstWins() && !record.field(dateTextField(group)).isNull())
         return;
-    DateParse parse = ParseGedcomDate(value, m_setup.rules.dates.rules);
+    QString calendarNote;
+    DateParse parse = ParseGedcomDate(value, m_setup.rules.dates.rules, &calendarNote);
+    if (!calendarNote.isEmpty())
+        m_log.data(calendarNote, m_reader.recordLine(), m_reader.recordLineNumber());
     if (!parse.ok) {
         logError(parse.message);
         if (!m_options.invalidDatesToText)
@@ -377,8 +380,14 @@ void GedcomDispatcher::headerAction(const GedcomActionRow& row)
         m_reader.setCharacterSet(CharacterSet::Ansi);
     else if (set == u"UTF-8" || set == u"UTF8")
         m_reader.setCharacterSet(CharacterSet::Utf8);
-    else if (set != u"UNICODE" || m_reader.encoding() == GedcomEncoding::Bytes)
+    else if (set != u"UNICODE")
         logError(QStringLiteral("Invalid character set"));
+    else if (m_reader.encoding() == GedcomEncoding::Bytes) {
+        // 16-bit text would have shown in the first bytes; 8-bit text that
+        // calls itself Unicode is UTF-8 in practice.
+        m_reader.setCharacterSet(CharacterSet::Utf8);
+        logError(QStringLiteral("Character set UNICODE in a file of 8-bit text - read as UTF-8"));
+    }
 }
 
 QStringList GedcomDispatcher::fieldTags(int tags) const

@@ -6,10 +6,12 @@
 #include "core/RecordKind.h"
 #include "core/Schema.h"
 #include "core/SchemaFields.h"
+#include "gedcom/DescentLoops.h"
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -86,8 +88,12 @@ public:
                 return {};
             return update(t, field, QStringLiteral("Code"), text, o.code);
         }
+        // An ADDR line whose address is all in the lines below it leaves
+        // an empty line; the window shows the lines that say something.
         if (o.codeTag == u"HEAD")
-            m_submitter << text.split(u'\n');
+            for (const QString& line : text.split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    m_submitter << line;
         return {};
     }
 
@@ -233,6 +239,7 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
                                        "ORDER BY l.RecType, l.ChildMarr, l._RecNo")
                             .arg(db.qualifiedName(table::Links), db.qualifiedName(table::People)));
     QList<qint64> removed;
+    std::vector<DescentLink> descent;  // the links kept
     std::optional<LinkKind> lastKind;
     qint64 lastOwner = -1;
     bool maleSeen = false, femaleSeen = false;
@@ -250,6 +257,8 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
             if (!first) {
                 removed << links.integer(0);
                 log(QStringLiteral("Child [P%1] removed from [F%2]").arg(childMarr).arg(persFam));
+            } else {
+                descent.push_back({DescentLink::Kind::ChildIn, childMarr, persFam});
             }
             continue;
         }
@@ -268,6 +277,8 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
         if (!keep) {
             removed << links.integer(0);
             log(QStringLiteral("Parent [P%1] removed from [F%2]").arg(persFam).arg(childMarr));
+        } else {
+            descent.push_back({DescentLink::Kind::ParentOf, persFam, childMarr});
         }
     }
     if (!links.status())
@@ -278,6 +289,10 @@ Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog&
         if (Status s = q.exec(); !s)
             return s;
     }
+    // Nothing is removed for a loop: which of its links is wrong is for the
+    // user to decide.
+    for (const DescentLoop& loop : findDescentLoops(descent))
+        log(QStringLiteral("Loop of descent: ") + loop.text);
     if (progress)
         progress->finish();
     return {};

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -26,7 +27,8 @@ Status resolveCrossReferences(db::Database& db, const ImportWorkTables& work, Pr
                               QStringList& submitter);
 
 // Leaves each child in one family and each family with one father and
-// one mother (the first linked), logging every link it removes.
+// one mother (the first linked), logging every link it removes; then logs
+// every loop of descent (a person or family that is its own ancestor).
 Status checkLinkIntegrity(db::Database& db, Progress* progress, const ImportLog& log);
 
 // The derived fields of every imported family, now that its parents are

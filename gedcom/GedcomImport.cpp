@@ -13,6 +13,7 @@
 #include "settings/DatabaseSettings.h"
 #include "tree/FamilyArrangement.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 namespace tw {
@@ -148,24 +149,103 @@ Result<QList<SuspendedIndexes>> suspendIndexesForLargeFile(db::Database& db, qin
     return suspended;
 }
 
+// The import's progress. Shown only once the user has confirmed the import
+// window: the header is read before the window opens, and a status box on
+// top of it, with an Abort that cannot act yet, would only be in the way.
+// An abort is remembered for the rest of the import, so that a step that
+// stops early without saying why (the arranging of families) cannot let
+// the import go on to its commit.
+class ImportProgress : public Progress {
+public:
+    explicit ImportProgress(Progress* progress)
+        : m_progress(progress)
+    {}
+
+    void start(const QString& text, qint64 maximum, Abort abort) override
+    {
+        m_started = m_progress != nullptr;
+        if (m_started)
+            m_progress->start(text, maximum, abort);
+    }
+    bool aborted(qint64 position) override
+    {
+        if (m_started && !m_abortRequested)
+            m_abortRequested = m_progress->aborted(position);
+        return m_abortRequested;
+    }
+    void finish() override
+    {
+        if (std::exchange(m_started, false))
+            m_progress->finish();
+    }
+    bool abortRequested() const { return m_abortRequested; }
+    bool started() const { return m_started; }
+
+private:
+    Progress* m_progress;
+    bool m_started = false;
+    bool m_abortRequested = false;
+};
+
+Status notGedcom(const QString& file, GedcomStart start)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    if (start == GedcomStart::Empty)
+        return makeError(ErrorCode::BadFile, QStringLiteral("The file %1 is empty.").arg(name));
+    return makeError(ErrorCode::BadFile,
+                     QStringLiteral("The file %1 is not a GEDCOM file: it does not begin with a GEDCOM header "
+                                    "(0 HEAD).")
+                         .arg(name));
+}
+
 }  // namespace
 
-Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetup& setup)
+Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetup& given)
 {
-    if (!setup.grammar || !setup.grammar->root)
+    if (!given.grammar || !given.grammar->root)
         return makeError(ErrorCode::Engine, QStringLiteral("The GEDCOM grammar is not loaded."));
+
     GedcomLog log;
-    GedcomReader reader(setup.gedcomFile, setup.nextVolume, [&](const QString& message, const QString& line) {
+    ImportProgress progress(given.progress);
+    qint64 fileSize = 0;
+    const QString loading = QStringLiteral("Loading GEDCOM file ") + given.gedcomFile;
+    GedcomReader::VolumePrompt nextVolume;
+    if (given.nextVolume)
+        nextVolume = [&](const QString& fileName, const QString& folder) {
+            // The question goes on top, not under a status box whose Abort
+            // could not act while it is open.
+            const bool shown = progress.started();
+            progress.finish();
+            const NextVolume answer = given.nextVolume(fileName, folder);
+            if (shown && answer.choice == NextVolume::Choice::LookIn)
+                progress.start(loading, fileSize, Progress::Abort::Offered);
+            return answer;
+        };
+    GedcomReader reader(given.gedcomFile, nextVolume, [&](const QString& message, const QString& line) {
         log.error(message, line, reader.recordLine(), reader.recordLineNumber());
     });
-    if (setup.bytes.isEmpty()) {
+    if (given.bytes.isEmpty()) {
         if (Status s = reader.open(); !s)
             return s.error();
     } else {
-        reader.openBytes(setup.bytes);
+        reader.openBytes(given.bytes);
     }
-    if (Status s = log.open(setup.logFile, setup.gedcomFile); !s)
+    // Before anything else happens, and before any question of volumes.
+    if (const GedcomStart start = reader.checkStart(); start != GedcomStart::Header)
+        return notGedcom(given.gedcomFile, start).error();
+
+    if (Status s = log.open(given.logFile, given.gedcomFile); !s)
         return s.error();
+
+    GedcomImportSetup setup = given;
+    setup.progress = &progress;
+    fileSize = reader.totalBytes();
+    setup.confirm = [&](GedcomImportOptions& options, const GedcomHeader& header) {
+        if (given.confirm && !given.confirm(options, header))
+            return false;
+        progress.start(loading, fileSize, Progress::Abort::Offered);
+        return true;
+    };
 
     GedcomImportResult result;
     result.logPath = setup.logFile;
@@ -173,16 +253,13 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
     // The database's schema may change below (indexes); whatever becomes of
     // the transaction, definitions are read again afterwards.
     const auto reread = qScopeGuard([&db] { db.schemaChanged(); });
-    Result<QList<SuspendedIndexes>> suspended = suspendIndexesForLargeFile(db, reader.totalBytes());
+    Result<QList<SuspendedIndexes>> suspended = suspendIndexesForLargeFile(db, fileSize);
     if (!suspended)
         return suspended.error();
     GedcomDispatcher dispatcher(db, setup, reader, log);
     if (Status s = dispatcher.begin(); !s)
         return s.error();
 
-    if (setup.progress)
-        setup.progress->start(QStringLiteral("Loading GEDCOM file ") + setup.gedcomFile, reader.totalBytes(),
-                              Progress::Abort::Offered);
     GedcomWalk walk(
         *setup.grammar, reader,
         [&dispatcher](const GedcomLine& line, const TGmrNode& node) { dispatcher.dispatch(line, node); },
@@ -195,8 +272,14 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
     const bool aborted = dispatcher.aborted() || reader.volumeRefused();
     if (!aborted)
         dispatcher.finish();
-    if (setup.progress)
-        setup.progress->finish();
+    progress.finish();
+    // The trailer is what stops the reading; a set that simply ends was cut
+    // short somewhere, and what it held so far is imported.
+    if (!aborted && !reader.stopped())
+        log.error(QStringLiteral("The file ends without a TRLR line after line %1: the records read so far "
+                                 "are imported")
+                      .arg(reader.linesRead()),
+                  {}, {}, -2);
 
     auto fillStatistics = [&] {
         result.options = dispatcher.options();
@@ -209,11 +292,18 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
             if (const qint64 n = dispatcher.codes().count(QString::fromUtf16(tag)); n > 0)
                 st.records.append({QString::fromUtf16(tag), n});
     };
+    // The log's last word; a log that could not be written says so in the
+    // result, since the file cannot.
+    auto closeLog = [&] {
+        if (Status s = log.finish(); !s)
+            result.logFailure = s.message();
+    };
     auto abort = [&] {
         log.aborted();
         transaction.rollback();
         result.aborted = true;
         fillStatistics();
+        closeLog();
         return result;
     };
     if (aborted)
@@ -230,7 +320,10 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
         log.write({});
         log.write(QStringLiteral("*** ") + error.message);
         log.write(QStringLiteral("*** The import was stopped; the database is unchanged"));
-        return error;
+        Error reported = error;
+        if (Status s = log.finish(); !s)
+            reported.message += u'\n' + s.message();
+        return reported;
     };
     log.write({});
     if (Status s =
@@ -244,6 +337,15 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
     if (!last)
         return stop(last.error());
     result.lastFamily = *last;
+    // The start family is named by the file's own code, which the import
+    // may have changed.
+    if (const std::optional<qint64> fileCode = dispatcher.startFamily()) {
+        const std::optional<qint64> code =
+            dispatcher.workTables().codeOf(QStringLiteral("FAM"), QStringLiteral("F%1").arg(*fileCode));
+        if (!code)
+            passLog(QStringLiteral("Start family [F%1] is not in the file - no start family taken").arg(*fileCode));
+        result.startFamily = code;
+    }
 
     if (setup.placement) {
         Result<QList<qint32>> unplaced = unplacedImportedFamilies(db, dispatcher.workTables());
@@ -260,14 +362,16 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
                 return stop(s.error());
         }
     }
+    if (progress.abortRequested())
+        return abort();
     for (const SuspendedIndexes& t : *suspended)
         if (Status s = db.createIndexes(t.table, t.indexes); !s)
             return stop(s.error());
     if (Status s = transaction.commit(); !s)
         return stop(s.error());
     log.summary();
-    result.startFamily = dispatcher.startFamily();
     fillStatistics();
+    closeLog();
     return result;
 }
 

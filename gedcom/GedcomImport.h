@@ -85,6 +85,9 @@ struct GedcomImportResult {
     std::optional<qint64> startFamily;  // from the header, when none was set
     GedcomImportStatistics statistics;
     QString logPath;
+    // Why the log is incomplete (a full disk, ...); empty when all of it
+    // was written.
+    QString logFailure;
 };
 
 // Where imported families without a place from the file go on the chart.
@@ -113,7 +116,11 @@ struct GedcomImportSetup {
 // Reads a GEDCOM file into the database as one transaction: a failure that
 // stops it, or the user's abort, leaves the database as it was. Problems
 // with single lines and records are logged and skipped. An error when the
-// import could not run at all.
+// import could not run at all, also when the file is empty or does not
+// begin with a GEDCOM header. A file set that ends without its trailer
+// (TRLR) asks for the next volume; when the answer is to import what was
+// read, or when no one can be asked, the records read are imported and
+// the log says that the trailer was missing.
 Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetup& setup);
 
 // The grammar shipped with the program ("GED55.GMR", see AppPaths::dataFile),

@@ -33,6 +33,15 @@ std::optional<qint64> ImportWorkTables::codeOf(Name tag, Name xref) const
     return std::nullopt;
 }
 
+std::optional<qint64> ImportWorkTables::codeOf(const QString& tag, const QString& xref) const
+{
+    const auto t = m_nameIndex.constFind(tag);
+    const auto x = m_nameIndex.constFind(xref);
+    if (t == m_nameIndex.constEnd() || x == m_nameIndex.constEnd())
+        return std::nullopt;
+    return codeOf(*t, *x);
+}
+
 void ImportWorkTables::addPointer(const QString& ownerTag, qint64 owner, const QString& tag, qint64 order,
                                   const QString& xrefTag, const QString& xref, bool definite)
 {

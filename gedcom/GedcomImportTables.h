@@ -38,6 +38,9 @@ public:
     // Identifiers are compared exactly: GEDCOM tells I1 from i1.
     bool addIdentifier(const QString& tag, const QString& xref, qint64 code);
     std::optional<qint64> codeOf(Name tag, Name xref) const;
+    // The code a record of the file got ("FAM", "F12"); none when the file
+    // had no such record.
+    std::optional<qint64> codeOf(const QString& tag, const QString& xref) const;
 
     void addPointer(const QString& ownerTag, qint64 owner, const QString& tag, qint64 order, const QString& xrefTag,
                     const QString& xref, bool definite);

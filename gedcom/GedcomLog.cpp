@@ -1,5 +1,7 @@
 #include "gedcom/GedcomLog.h"
 
+#include <QDir>
+
 namespace tw {
 
 namespace {
@@ -92,6 +94,20 @@ void GedcomLog::summary()
         write(QString::number(m_notImportedCount) + QStringLiteral(" tags not imported"));
     write(QString::number(m_errors) + QStringLiteral(" errors found"));
     m_out.flush();
+}
+
+Status GedcomLog::finish()
+{
+    if (!m_file.isOpen())
+        return {};
+    m_out.flush();
+    const bool streamed = m_out.status() == QTextStream::Ok;
+    const bool flushed = m_file.flush();
+    m_file.close();
+    if (streamed && flushed && m_file.error() == QFileDevice::NoError)
+        return {};
+    return makeError(ErrorCode::Io, QStringLiteral("The import log %1 could not be written completely: %2")
+                                        .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
 }
 
 }  // namespace tw

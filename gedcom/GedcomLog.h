@@ -31,6 +31,9 @@ public:
     void write(const QString& text);
     void aborted();
     void summary();
+    // Writes out and closes the log; an error when any of it could not be
+    // written (a full disk), so that a cut log is never taken for whole.
+    Status finish();
     int errorCount() const { return m_errors; }
     qint64 notImportedCount() const { return m_notImportedCount; }
 

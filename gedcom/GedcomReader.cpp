@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -17,6 +19,31 @@ QString trimmedStart(QStringView s)
     while (i < s.size() && s[i] == u' ')
         ++i;
     return s.mid(i).toString();
+}
+
+// Control characters (other than tab) have no place in GEDCOM text; a NUL
+// would end the value in other programs. Removed in place; `shown` gets
+// the line with each one written out, for the log.
+bool dropControlCharacters(QString& text, QString& shown)
+{
+    auto isControl = [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return false;
+    shown.clear();
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (isControl(c)) {
+            shown += QStringLiteral("[0x%1]").arg(c.unicode(), 2, 16, QChar(u'0'));
+        } else {
+            shown += c;
+            kept += c;
+        }
+    }
+    text = kept;
+    return true;
 }
 
 }  // namespace
@@ -66,8 +93,10 @@ void GedcomReader::startVolume(std::unique_ptr<QIODevice> device)
     m_at = 0;
     m_pushBack = -1;
     ++m_volume;
-    // The byte-order mark decides how the bytes are text.
-    const QByteArray head = m_file->peek(3);
+    // The byte-order mark decides how the bytes are text; without one,
+    // 16-bit text shows by the zero high bytes of its first characters
+    // (a file starts with "0 HEAD").
+    const QByteArray head = m_file->peek(4);
     m_encoding = GedcomEncoding::Bytes;
     if (head.startsWith("\xEF\xBB\xBF")) {
         m_encoding = GedcomEncoding::Utf8;
@@ -78,7 +107,27 @@ void GedcomReader::startVolume(std::unique_ptr<QIODevice> device)
     } else if (head.startsWith("\xFE\xFF")) {
         m_encoding = GedcomEncoding::Utf16BE;
         m_file->read(2);
+    } else if (head.size() == 4 && head[0] != 0 && head[1] == 0 && head[2] != 0 && head[3] == 0) {
+        m_encoding = GedcomEncoding::Utf16LE;
+    } else if (head.size() == 4 && head[0] == 0 && head[1] != 0 && head[2] == 0 && head[3] != 0) {
+        m_encoding = GedcomEncoding::Utf16BE;
     }
+}
+
+GedcomStart GedcomReader::checkStart()
+{
+    QString raw;
+    while (readRawLine(raw)) {
+        ++m_linesRead;
+        if (trimmedStart(raw).isEmpty())
+            continue;
+        m_pending = raw;
+        GedcomLine line;
+        GedcomLineError error;
+        const bool header = parse(raw, line, &error) && line.level == 0 && line.tag == u"HEAD";
+        return header ? GedcomStart::Header : GedcomStart::NotGedcom;
+    }
+    return GedcomStart::Empty;
 }
 
 bool GedcomReader::nextVolume()
@@ -95,13 +144,18 @@ bool GedcomReader::nextVolume()
         // Only a set whose next part is really asked for goes on.
         if (!m_prompt)
             return false;
-        const std::optional<QString> chosen = m_prompt(name, folder);
-        if (!chosen) {
+        const NextVolume answer = m_prompt(name, folder);
+        switch (answer.choice) {
+        case NextVolume::Choice::LookIn:
+            folder = answer.folder;
+            break;
+        case NextVolume::Choice::Cancel:
             m_stopped = true;
             m_volumeRefused = true;
             return false;
+        case NextVolume::Choice::ImportWhatWasRead:
+            return false;  // the end of the set, without its trailer
         }
-        folder = *chosen;
     }
     return false;
 }
@@ -220,7 +274,8 @@ bool GedcomReader::parse(const QString& raw, GedcomLine& line, GedcomLineError* 
         value = tagEnd < 0 ? QString() : rest.mid(tagEnd + 1);  // leading blanks are part of the text
     } else {
         value = tagEnd < 0 ? QString() : trimmedStart(QStringView(rest).mid(tagEnd)).left(kMaxPartLength);
-        if (value.size() > 2 && value[0] == u'@' && value[1] != u'@') {
+        // "@#" opens an escape (a date's calendar), not a pointer.
+        if (value.size() > 2 && value[0] == u'@' && value[1] != u'@' && value[1] != u'#') {
             const qsizetype close = value.indexOf(u'@', 1);
             if (close < 0 || close == 1) {
                 *error = {GedcomLineFault::BadReference, QStringLiteral("Couldn't parse reference")};
@@ -247,6 +302,13 @@ bool GedcomReader::readLine(GedcomLine& line)
             continue;
         } else {
             ++m_linesRead;
+        }
+        if (QString shown; dropControlCharacters(raw, shown) && !m_controlsReported) {
+            m_controlsReported = true;
+            if (m_log)
+                m_log(QStringLiteral("Control characters removed (here and, without a further note, "
+                                     "from every later line)"),
+                      shown);
         }
         GedcomLineError error;
         if (parse(raw, line, &error)) {

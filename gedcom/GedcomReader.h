@@ -42,15 +42,32 @@ enum class GedcomEncoding {
     Utf16BE
 };
 
+// How the first volume begins.
+enum class GedcomStart {
+    Header,     // with "0 HEAD" (after any blank lines)
+    Empty,      // nothing but blanks
+    NotGedcom,  // anything else
+};
+
+// What the user decides when the next volume of a set is not found.
+struct NextVolume {
+    enum class Choice {
+        LookIn,             // the folder given
+        Cancel,             // stop the import
+        ImportWhatWasRead,  // take the file as ending here
+    };
+    Choice choice = Choice::Cancel;
+    QString folder;
+};
+
 // Reads a GEDCOM file set line by line: the chosen file, then the same name
 // with .G00, .G01, ... as further volumes. Lines end at CR, LF, CR LF or
 // LF CR. Lines that cannot be taken apart are logged and skipped; nothing
 // in a file can make it read without end or out of bounds.
 class GedcomReader {
 public:
-    // Asked when the next volume is not found: a folder to look in, or
-    // nothing to stop.
-    using VolumePrompt = std::function<std::optional<QString>(const QString& fileName, const QString& folder)>;
+    // Asked when the next volume is not found.
+    using VolumePrompt = std::function<NextVolume(const QString& fileName, const QString& folder)>;
     using Log = std::function<void(const QString& message, const QString& line)>;
 
     GedcomReader(QString firstFile, VolumePrompt prompt, Log log);
@@ -60,6 +77,9 @@ public:
     Status open();
     // Reads from bytes in memory instead of files (one volume).
     void openBytes(const QByteArray& bytes);
+    // Looks at the first line of the first volume (which readLine then
+    // gives as usual): a GEDCOM file begins with its header.
+    GedcomStart checkStart();
     // The next line that parses; false at the end of the set or once stopped.
     bool readLine(GedcomLine& line);
 
@@ -108,6 +128,7 @@ private:
     CharacterSet m_characterSet = CharacterSet::Ansi;
     bool m_stopped = false;
     bool m_volumeRefused = false;
+    bool m_controlsReported = false;
     qint64 m_linesRead = 0;
     qint64 m_bytesRead = 0;
     QString m_recordLine;

@@ -337,7 +337,11 @@ Status PositionAddedFamRects(db::Database& db, TreeModel& model, const QList<qin
     model.sortByRight();
     if (progress)
         progress->finish();
-    return StoreFamRectPlaces(db, model, newFamilies);
+    if (Status s = StoreFamRectPlaces(db, model, newFamilies); !s)
+        return s;
+    if (arrangement.aborted())
+        return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user"));
+    return {};
 }
 
 }  // namespace tw

@@ -16,8 +16,9 @@ class Progress;
 // lifting its parents) and its parents' families above, every tree after
 // the last, and then the whole block with its top-left at the given point
 // (snapped to the grid when there is one). Families that were on the chart
-// before are never moved. An abort keeps what was placed and skips the
-// block move. The new places are stored in one transaction.
+// before are never moved. An abort keeps what was placed, skips the block
+// move and is returned as an Aborted error once the places are stored (in
+// one transaction).
 Status PositionAddedFamRects(db::Database& db, TreeModel& model, const QList<qint32>& newFamilies,
                              TreeView::LongPoint topLeft, int grid, Progress* progress = nullptr);
 

@@ -36,13 +36,21 @@ TNextVolumeForm::TNextVolumeForm(const QString& fileName, const QString& folder,
     });
     auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OkButton"), this, ButtonRole::Default);
     auto* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    auto* importRead = namedButton(QStringLiteral("Import what was read"), QStringLiteral("ImportReadButton"), this,
+                                   ButtonRole::NeverDefault);
+    importRead->setToolTip(QStringLiteral("The file ends here: import the records read so far"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(importRead, &QPushButton::clicked, this, [this] {
+        m_importWhatWasRead = true;
+        accept();
+    });
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(importRead);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -59,12 +67,20 @@ QString TNextVolumeForm::folder() const
     return m_folder->text().trimmed();
 }
 
-std::optional<QString> TNextVolumeForm::ask(const QString& fileName, const QString& folder, QWidget* parent)
+NextVolume TNextVolumeForm::answer() const
+{
+    if (result() != QDialog::Accepted)
+        return {NextVolume::Choice::Cancel, {}};
+    if (m_importWhatWasRead)
+        return {NextVolume::Choice::ImportWhatWasRead, {}};
+    return {NextVolume::Choice::LookIn, folder()};
+}
+
+NextVolume TNextVolumeForm::ask(const QString& fileName, const QString& folder, QWidget* parent)
 {
     TNextVolumeForm form(fileName, folder, parent);
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return form.folder();
+    form.exec();
+    return form.answer();
 }
 
 }  // namespace tw

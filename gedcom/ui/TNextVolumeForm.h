@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QDialog>
+#include "gedcom/GedcomReader.h"
 
-#include <optional>
+#include <QDialog>
 
 class QLineEdit;
 
 namespace tw {
 
-// "Next GEDCOM file required": where the next part of a file set is.
+// "Next GEDCOM file required": where the next part of a file set is, or
+// (for a file that was cut short) to import what was read.
 class TNextVolumeForm : public QDialog {
     Q_OBJECT
 public:
     TNextVolumeForm(const QString& fileName, const QString& folder, QWidget* parent = nullptr);
     QString folder() const;
+    NextVolume answer() const;
 
-    // Asks until a folder is given; nothing when the user cancels.
-    static std::optional<QString> ask(const QString& fileName, const QString& folder, QWidget* parent);
+    static NextVolume ask(const QString& fileName, const QString& folder, QWidget* parent);
 
 private:
     QLineEdit* m_folder = nullptr;
+    bool m_importWhatWasRead = false;
 };
 
 }  // namespace tw

@@ -67,6 +67,8 @@ void TMainForm::importGedcom()
         m_prompts->tell(result.message(), MessageKind::Error);
         return;
     }
+    if (!result->logFailure.isEmpty())
+        m_prompts->tell(result->logFailure, MessageKind::Warning);
     if (result->aborted)
         return;
     if (result->startFamily) {

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 using namespace tw;
 using tw::test::CliRun;
 using tw::test::runCli;
@@ -30,12 +32,34 @@ TEST(CliImport, ImportsPrintsTheCountsAndKeepsTheStartFamily)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Family=1"));
 
-    // A file set whose next part is missing stops; nothing is kept.
+    // A file cut short, with no next volume beside it: what was read is
+    // imported, and the log says that the trailer is missing.
     root.write(QStringLiteral("part.ged"), "0 HEAD\n1 SOUR OTHER\n0 @I1@ INDI\n1 NAME A /B/\n");
-    const CliRun stopped = runCli(
+    const CliRun cut = runCli(
         {QStringLiteral("import"), folder, root.filePath(QStringLiteral("part.ged")), QStringLiteral("--log"), log});
-    EXPECT_EQ(stopped.code, 1);
-    EXPECT_TRUE(stopped.err.contains(QStringLiteral("the database is unchanged"))) << stopped.err.toStdString();
+    EXPECT_EQ(cut.code, 0) << cut.err.toStdString();
+    EXPECT_TRUE(cut.out.contains(QStringLiteral("1 INDI records"))) << cut.out.toStdString();
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(logFile.readAll().contains("*** The file ends without a TRLR line after line 4"));
+
+    // Files that are no GEDCOM files are refused before any other question.
+    for (const auto& [name, bytes, says] :
+         {std::tuple{"empty.ged", QByteArray("\n  \n"), "is empty"},
+          std::tuple{"zeros.ged", QByteArray(5000, '\0'), "is not a GEDCOM file"},
+          std::tuple{"letter.txt", QByteArray("Dear Ann,\n0 HEAD\n"), "is not a GEDCOM file"}}) {
+        root.write(QString::fromLatin1(name), bytes);
+        const CliRun refused = runCli({QStringLiteral("import"), folder, root.filePath(QString::fromLatin1(name))});
+        EXPECT_EQ(refused.code, 1) << name;
+        EXPECT_TRUE(refused.err.contains(QString::fromLatin1(says))) << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(QStringLiteral("G00"))) << refused.err.toStdString();
+    }
+
+    // A log that cannot be written is reported; the import itself stands.
+    const CliRun full = runCli({QStringLiteral("import"), folder, root.filePath(QStringLiteral("family.ged")),
+                                QStringLiteral("--log"), QStringLiteral("/dev/full")});
+    EXPECT_EQ(full.code, 0) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("could not be written completely"))) << full.err.toStdString();
 
     EXPECT_EQ(runCli({QStringLiteral("import"), folder}).code, 2);
     EXPECT_EQ(

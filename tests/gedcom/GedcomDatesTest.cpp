@@ -47,6 +47,46 @@ TEST(GedcomDates, ReadWithGedcomMonthsWhateverTheUsersLanguage)
     EXPECT_FALSE(ParseGedcomDate(u"BET 1850 AND 1860", rules).ok) << "left to the import's phrase rule";
 }
 
+// A calendar escape: Julian and Gregorian dates become the day they name,
+// shown in the program's calendar (Julian before 14 Sep 1752); a year or a
+// month alone stays as written; other calendars stay text, escape and all.
+TEST(GedcomDates, CalendarEscapes)
+{
+    const DateRules rules;
+    const struct {
+        const char16_t* gedcom;
+        const char16_t* stored;  // as the ~D field shows it; a phrase as is
+        bool noted;              // the log hears of it
+    } cases[] = {
+        {u"@#DJULIAN@ 1 MAR 1800", u"13 March 1800", true},
+        {u"@#DJULIAN@ 29 FEB 1900", u"13 March 1900", true},  // a Julian leap day
+        {u"ABT @#DJULIAN@ 1 MAR 1800", u"ABT 13 March 1800", true},
+        {u"@#DJULIAN@ 1 MAR 1700", u"1 March 1700", false},
+        {u"@#DGREGORIAN@ 3 JUN 1875", u"3 June 1875", false},
+        {u"@#DGREGORIAN@ 1 MAR 1700", u"19 February 1700", true},
+        {u"@#DJULIAN@ 1800", u"1800", true},
+        {u"@#DJULIAN@ MAR 1700", u"March 1700", false},
+        {u"@#DHEBREW@ 5 TSH 5600", u"@#DHEBREW@ 5 TSH 5600", true},
+        {u"@#DFRENCH R@ 12 VEND 0003", u"@#DFRENCH R@ 12 VEND 0003", true},
+        {u"@#DUNKNOWN@ 1 MAR 1800", u"@#DUNKNOWN@ 1 MAR 1800", true},
+    };
+    for (const auto& c : cases) {
+        const QString where = QString::fromUtf16(c.gedcom);
+        QString note;
+        const DateParse parse = ParseGedcomDate(where, rules, &note);
+        ASSERT_TRUE(parse.ok) << where.toStdString() << ": " << parse.message.toStdString();
+        EXPECT_EQ(GenDateToStr(parse.date, DateSettings::defaultOutput(), rules, DateTextFor::Display),
+                  QString::fromUtf16(c.stored))
+            << where.toStdString();
+        EXPECT_EQ(!note.isEmpty(), c.noted) << where.toStdString() << ": " << note.toStdString();
+    }
+    QString note;
+    EXPECT_EQ(ParseGedcomDate(u"@#DJULIAN@ 1 MAR 1800", rules, &note).date.dayNumber,
+              ParseGedcomDate(u"13 MAR 1800", rules).date.dayNumber);
+    EXPECT_EQ(note, u"Julian date 1 MAR 1800 stored as 13 MAR 1800, the same day in the program's calendar"_s);
+    EXPECT_EQ(ParseGedcomDate(u"@#DJULIAN@ 30 FEB 1800", rules).message, u"Day invalid"_s);
+}
+
 }  // namespace
 
 #include "gedcom/GedcomValues.h"

@@ -1,5 +1,6 @@
 #include "gedcom/GedcomImport.h"
 
+#include "base/Progress.h"
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
 #include "TestSupport.h"
@@ -21,6 +22,15 @@ const GedcomGrammar& grammar()
     static const GedcomGrammar g = std::move(LoadGrammar(QStringLiteral(TARWELL_GRAMMAR_FILE)).value());
     return g;
 }
+
+// What the status window would show, and an abort in a step chosen.
+struct ProgressRecorder : Progress {
+    QStringList started;
+    QString now, abortIn;
+    void start(const QString& text, qint64, Abort) override { started << (now = text); }
+    bool aborted(qint64) override { return !abortIn.isEmpty() && now.startsWith(abortIn); }
+    void finish() override { now.clear(); }
+};
 
 class GedcomImportTest : public ::testing::Test {
 protected:
@@ -248,7 +258,7 @@ TEST_F(GedcomImportTest, AnAbortOrAMissingVolumeLeavesTheDatabaseAsItWas)
     QString asked;
     setup.nextVolume = [&asked](const QString& name, const QString&) {
         asked = name;
-        return std::optional<QString>();
+        return NextVolume{NextVolume::Choice::Cancel, {}};
     };
     const QString path = m_folder.filePath(u"set.ged"_s);
     QFile file(path);
@@ -265,6 +275,128 @@ TEST_F(GedcomImportTest, AnAbortOrAMissingVolumeLeavesTheDatabaseAsItWas)
     EXPECT_EQ(asked, u"set.G00"_s);
     EXPECT_ROWS((u"SELECT count(*) FROM People"_s), u"0"_s);
     EXPECT_ROWS((u"SELECT count(*) FROM Links"_s), u"0"_s);
+
+    // A file cut short is taken as far as it goes when the user says so.
+    // The question is not asked under the status window.
+    ProgressRecorder progress;
+    setup.progress = &progress;
+    setup.nextVolume = [&progress](const QString&, const QString&) {
+        EXPECT_TRUE(progress.now.isEmpty()) << progress.now.toStdString();
+        return NextVolume{NextVolume::Choice::ImportWhatWasRead, {}};
+    };
+    auto cut = ImportGEDCOM(*db, setup);
+    ASSERT_TRUE(cut.ok());
+    EXPECT_FALSE(cut->aborted);
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM People"_s), u"A|B"_s);
+    EXPECT_TRUE(log().contains(u"*** The file ends without a TRLR line after line 4: the records read so far "
+                               "are imported"_s))
+        << log().toStdString();
+}
+
+// Dates in another calendar arrive as the day they name, or as text when
+// the program cannot count in that calendar; the log says which.
+TEST_F(GedcomImportTest, CalendarEscapesInDates)
+{
+    auto result = import(u"0 @I1@ INDI\n1 BIRT\n2 DATE @#DJULIAN@ 1 MAR 1800\n"
+                         "1 DEAT\n2 DATE @#DHEBREW@ 5 TSH 5600\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT \"Birth date~D\", \"Death date~D\", \"Death date~J\" IS NULL FROM People"_s),
+                u"13 March 1800|@#DHEBREW@ 5 TSH 5600|1"_s);
+    const QString text = log();
+    EXPECT_TRUE(text.contains(u"    Julian date 1 MAR 1800 stored as 13 MAR 1800"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"    Date in the calendar HEBREW kept as text: @#DHEBREW@ 5 TSH 5600"_s));
+    EXPECT_EQ(result->statistics.errors, 0) << text.toStdString();
+}
+
+// Control characters are dropped from values, with one word in the log.
+TEST_F(GedcomImportTest, ControlCharactersAreDroppedAndLoggedOnce)
+{
+    const QByteArray file = QByteArray("0 HEAD\n1 SOUR OTHER\n0 @I1@ INDI\n1 NAME An") + '\0' +
+                            QByteArray("n /L\x01\x7F"
+                                       "ee/\n1 OCCU Mill\ter\x02\n0 TRLR\n");
+    auto result = importBytes(file);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM People"_s), u"Ann|Lee"_s);
+    EXPECT_ROWS((u"SELECT Notes FROM Notes"_s), u"Occupation: Mill\ter"_s) << "a tab is text";
+    const QString text = log();
+    EXPECT_EQ(text.count(u"Control characters removed"_s), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"  1 NAME An[0x00]n /L[0x01][0x7f]ee/\n"_s)) << text.toStdString();
+}
+
+// A person or family that is its own ancestor is reported, each loop once;
+// the links stay as the file has them.
+TEST_F(GedcomImportTest, LoopsOfDescentAreLogged)
+{
+    auto result = import(u"0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 SEX M\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @F2@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n0 TRLR\n"_s);
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT count(*) FROM Links"_s), u"4"_s);
+    const QString text = log();
+    EXPECT_EQ(text.count(u"Loop of descent"_s), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"*** Loop of descent: [P1] is their own ancestor: [P1] > [F1] > [P2] > [F2] > [P1]"_s));
+}
+
+// A header that says UNICODE over 8-bit text (16-bit text would have
+// shown in its first bytes) is read as UTF-8, with a word in the log.
+TEST_F(GedcomImportTest, UnicodeSaidOfEightBitText)
+{
+    auto result = importBytes("0 HEAD\n1 SOUR OTHER\n1 CHAR UNICODE\n0 @I1@ INDI\n1 NAME Zo\xC3\xAB /Lee/\n0 TRLR\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_ROWS((u"SELECT Firstnames FROM People"_s), u"Zo\u00EB"_s);
+    EXPECT_TRUE(log().contains(u"*** Character set UNICODE in a file of 8-bit text - read as UTF-8"_s));
+}
+
+// The header's start family and submitter, as files from this program and
+// from others give them.
+TEST_F(GedcomImportTest, StartFamilyAndSubmitterFromTheHeader)
+{
+    const QString file = u"0 HEAD\n1 SOUR TARWELL_PRO\n1 SUBM @U1@\n1 _SFAM 7\n0 @U1@ SUBM\n1 NAME Ann Lee\n"
+                         "1 ADDR\n2 CONT 1 High Street\n2 CONT Leeds\n1 PHON 0113 555\n1 RIN 5\n"
+                         "0 @F7@ FAM\n0 @F3@ FAM\n0 TRLR\n"_s;
+    // Into an empty database the file's codes are kept.
+    auto kept = importBytes(file.toUtf8());
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept->startFamily, 7);
+    EXPECT_EQ(kept->statistics.submitter,
+              (QStringList{u"Submitter: Ann Lee"_s, u"1 High Street"_s, u"Leeds"_s, u"Phone: 0113 555"_s}));
+    // Into a database that has them, the families are numbered anew, and
+    // the start family with them.
+    auto renumbered = importBytes(file.toUtf8());
+    ASSERT_TRUE(renumbered.ok());
+    EXPECT_ROWS((u"SELECT Code FROM Families ORDER BY Code"_s), u"3 / 7 / 8 / 9"_s);
+    EXPECT_EQ(renumbered->startFamily, 8);
+
+    auto missing = importBytes(QString(file).replace(u"_SFAM 7"_s, u"_SFAM 5"_s).toUtf8());
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(missing->startFamily, std::nullopt);
+    EXPECT_TRUE(log().contains(u"*** Start family [F5] is not in the file - no start family taken"_s));
+}
+
+// Progress shows once the import window is confirmed, not on top of it;
+// an abort in any step, even one that stops quietly (the arranging of new
+// families), rolls the whole import back.
+TEST_F(GedcomImportTest, ProgressAfterTheWindowAndAnAbortAnywhere)
+{
+    ProgressRecorder progress;
+    setup.progress = &progress;
+    setup.confirm = [&progress](GedcomImportOptions&, const GedcomHeader&) {
+        EXPECT_TRUE(progress.started.isEmpty()) << progress.started.join(u", "_s).toStdString();
+        return true;
+    };
+    ImportPlacement placement;
+    placement.style.metrics = CalcFamRectAttrs(13, 13, 60, FamRectNames::Surnames, FamRectYear::Hidden);
+    placement.style.textWidth = [](const QString& t) {
+        return int(t.size()) * 6;
+    };
+    setup.placement = placement;
+    progress.abortIn = u"Arranging"_s;
+    auto result = import(kFamily);
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
+    EXPECT_TRUE(result->aborted);
+    EXPECT_ROWS((u"SELECT count(*) FROM People"_s), u"0"_s);
+    EXPECT_TRUE(log().endsWith(u"\n*** Aborted by user\n"_s));
+    ASSERT_FALSE(progress.started.isEmpty());
+    EXPECT_EQ(progress.started.first(), u"Loading GEDCOM file "_s + setup.gedcomFile);
 }
 
 TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)

@@ -28,6 +28,7 @@ TEST(GedcomReader, LineSyntax)
         {u"1 FAMC @F2@", 1, u"F2", false, u"FAMC", u"", {}, u""},
         {u"1 NOTE @@ symbol", 1, u"", false, u"NOTE", u"@ symbol", {}, u""},
         {u"1 NOTE a@@@@b", 1, u"", false, u"NOTE", u"a@@b", {}, u""},
+        {u"2 DATE @#DJULIAN@ 1 MAR 1800", 2, u"", false, u"DATE", u"@#DJULIAN@ 1 MAR 1800", {}, u""},
         {u"2 CONC  x", 2, u"", false, u"CONC", u" x", {}, u""},
         {u"   1   NAME   John /Smith/", 1, u"", false, u"NAME", u"John /Smith/", {}, u""},
         {u"", -1, u"", false, u"", u"", F::Blank, u""},
@@ -104,7 +105,7 @@ TEST(GedcomReader, EncodingsAndLineEnds)
 {
     TempFolder folder;
     const QString text = u"0 HEAD\n1 NOTE \u00E9\u20AC\u4E2D\n0 TRLR\n"_s;
-    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
+    QByteArray utf16le, utf16be;
     for (QChar c : text) {
         utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
         utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
@@ -112,8 +113,10 @@ TEST(GedcomReader, EncodingsAndLineEnds)
     const std::pair<const char*, QByteArray> files[] = {
         {"utf8", "\xEF\xBB\xBF" + text.toUtf8()},
         {"utf8-no-mark", text.toUtf8()},  // read as 8-bit, so only the ASCII is compared
-        {"utf16le", utf16le},
-        {"utf16be", utf16be},
+        {"utf16le", "\xFF\xFE" + utf16le},
+        {"utf16be", "\xFE\xFF" + utf16be},
+        {"utf16le-no-mark", utf16le},  // known by the zero bytes of "0 HEAD"
+        {"utf16be-no-mark", utf16be},
         {"cr", QByteArray("0 HEAD\r1 NOTE x\r0 TRLR\r")},
         {"crlf", QByteArray("0 HEAD\r\n1 NOTE x\r\n0 TRLR\r\n")},
         {"lfcr", QByteArray("0 HEAD\n\r1 NOTE x\n\r0 TRLR")},

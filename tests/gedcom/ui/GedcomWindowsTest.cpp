@@ -1,11 +1,14 @@
 #include "gedcom/ui/TGedcomImportForm.h"
 #include "gedcom/ui/TGedcomStatsForm.h"
+#include "gedcom/ui/TNextVolumeForm.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace tw;
@@ -61,6 +64,23 @@ TEST(GedcomWindows, StatisticsWindowShowsTheCounts)
               QStringLiteral("3 FAM records\n3 INDI records"));
     EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("SubmitterMemo"))->toPlainText(),
               QStringLiteral("Submitter: A. Person"));
+}
+
+// Each button of "Next GEDCOM file required" gives its own answer; a file
+// cut short can be imported as far as it was read.
+TEST(GedcomWindows, NextVolumeWindowAnswers)
+{
+    using Choice = NextVolume::Choice;
+    for (const auto& [button, choice] : {std::pair{"OkButton", Choice::LookIn},
+                                         {"CancelButton", Choice::Cancel},
+                                         {"ImportReadButton", Choice::ImportWhatWasRead}}) {
+        TNextVolumeForm form(QStringLiteral("set.G00"), QStringLiteral("/tmp"));
+        form.findChild<QLineEdit*>(QStringLiteral("FolderEdit"))->setText(QStringLiteral(" /media/disk "));
+        form.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        const NextVolume answer = form.answer();
+        EXPECT_EQ(answer.choice, choice) << button;
+        EXPECT_EQ(answer.folder, choice == Choice::LookIn ? QStringLiteral("/media/disk") : QString()) << button;
+    }
 }
 
 }  // namespace
