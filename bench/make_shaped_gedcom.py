@@ -35,30 +35,10 @@ import random
 import sys
 import tempfile
 
-MALE = (
-    "John", "William", "Thomas", "James", "George", "Henry", "Charles", "Robert", "Edward", "Samuel",
-    "Joseph", "Richard", "Walter", "Arthur", "Frederick", "Albert", "Alfred", "Harold", "Ernest", "Frank",
-    "Hugh", "Patrick", "Michael", "Owen", "Peter", "Daniel", "Isaac", "Jacob", "Benjamin", "Matthew",
-    "Søren", "José", "François", "Jürgen", "Nils", "Pieter", "Lars", "Emil", "Anton", "Rhys",
-)
-FEMALE = (
-    "Mary", "Elizabeth", "Sarah", "Ann", "Jane", "Margaret", "Eliza", "Hannah", "Emma", "Alice",
-    "Ellen", "Martha", "Emily", "Clara", "Florence", "Edith", "Annie", "Louisa", "Harriet", "Charlotte",
-    "Catherine", "Susan", "Lucy", "Agnes", "Rose", "Grace", "Dorothy", "Ruth", "Helen", "Ada",
-    "Zoë", "Inés", "Ingrid", "Åsa", "Birgit", "Chloé", "Maren", "Greta", "Nora", "Bronwen",
-)
+# The same names as the other generator's files.
+from make_gedcom import FEMALE, MALE, SURNAMES
+
 NICKNAMES = ("Jack", "Bill", "Tom", "Harry", "Ned", "Sam", "Polly", "Betsy", "Nan", "Peggy", "Kitty", "Nell")
-SURNAMES = (
-    "Ashdown", "Brannock", "Carvell", "Delacourt", "Everleigh", "Fairbourne", "Gilmartin", "Halvorsen",
-    "Ingleby", "Jessop", "Kettering", "Lathbury", "Marwood", "Netherby", "Oakhurst", "Pennock",
-    "Quarrington", "Ravensworth", "Stanbridge", "Thornbury", "Underhill", "Valentine", "Whitcombe",
-    "Yardley", "Ainsworth", "Blackmore", "Cresswell", "Dunmore", "Ellerby", "Fenwick", "Greaves",
-    "Hollins", "Ibbotson", "Kershaw", "Langstaff", "Merriman", "Northcote", "Ormsby", "Pickering",
-    "Rowntree", "Sowerby", "Tennant", "Upton", "Wainwright", "Wetherall", "Ashby", "Brightwell",
-    "Coleby", "Dallimore", "Eastwood", "Fulbright", "Gedling", "Hartopp", "Kingdon", "Loveday",
-    "Müller", "Schäfer", "Brønnum", "Lindqvist", "Ó Ceallaigh", "Núñez", "Dvořák", "Łukasz",
-    "van der Berg", "de la Mare", "McAllister", "O'Hanlon", "Fitzwarren", "St. John", "Le Breton",
-)
 # Places are made of a town (stem + ending) and a region of a country: about
 # a thousand distinct names.
 TOWN_STEMS = (

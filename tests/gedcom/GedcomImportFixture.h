@@ -30,8 +30,13 @@ protected:
     Result<GedcomImportResult> import(const QString& body, const QString& source = QStringLiteral("OTHER"))
     {
         const QString text = QStringLiteral("0 HEAD\n1 SOUR ") + source + QStringLiteral("\n1 CHAR UTF-8\n") + body;
+        return importBytes(text.toUtf8());
+    }
+
+    Result<GedcomImportResult> importBytes(const QByteArray& bytes)
+    {
         setup.gedcomFile = m_folder.filePath(QStringLiteral("test.ged"));
-        setup.bytes = text.toUtf8();
+        setup.bytes = bytes;
         setup.logFile = m_folder.filePath(QStringLiteral("GedErr.txt"));
         setup.grammar = &grammar();
         return ImportGEDCOM(*db, setup);

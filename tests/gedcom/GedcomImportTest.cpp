@@ -3,6 +3,7 @@
 #include "base/Progress.h"
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "GedcomImportFixture.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -15,13 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Compared as standard strings, which the test framework prints readably.
-#define EXPECT_ROWS(query, expected) EXPECT_EQ(rows query.toStdString(), QString(expected).toStdString())
-
-const GedcomGrammar& grammar()
-{
-    static const GedcomGrammar g = std::move(LoadGrammar(QStringLiteral(TARWELL_GRAMMAR_FILE)).value());
-    return g;
-}
+#define EXPECT_ROWS(query, expected) EXPECT_EQ(rows query, QString(expected).toStdString())
 
 // What the status window would show, and an abort in a step chosen.
 struct ProgressRecorder : Progress {
@@ -32,55 +27,7 @@ struct ProgressRecorder : Progress {
     void finish() override { now.clear(); }
 };
 
-class GedcomImportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(createDatabaseTables(m_folder.path()).ok());
-        db = std::move(openDatabaseFolder(m_folder.path()).value());
-    }
-
-    // Imports the lines given (a header is added) and returns the result.
-    Result<GedcomImportResult> import(const QString& body, const QString& source = u"OTHER"_s)
-    {
-        const QString text = u"0 HEAD\n1 SOUR "_s + source + u"\n1 CHAR UTF-8\n"_s + body;
-        return importBytes(text.toUtf8());
-    }
-
-    Result<GedcomImportResult> importBytes(const QByteArray& bytes)
-    {
-        setup.gedcomFile = m_folder.filePath(u"test.ged"_s);
-        setup.bytes = bytes;
-        setup.logFile = m_folder.filePath(u"GedErr.txt"_s);
-        setup.grammar = &grammar();
-        return ImportGEDCOM(*db, setup);
-    }
-
-    QString log() const
-    {
-        QFile f(m_folder.filePath(u"GedErr.txt"_s));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    // The rows of a query, cells joined by "|" and rows by " / ".
-    QString rows(const QString& sql)
-    {
-        QStringList out;
-        db::Query q(*db, sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        EXPECT_TRUE(q.status().ok()) << q.status().message().toStdString();
-        return out.join(u" / ");
-    }
-
-    TempFolder m_folder;
-    std::unique_ptr<db::Database> db;
-    GedcomImportSetup setup;
-};
+class GedcomImportTest : public tw::test::GedcomImportFixture {};
 
 const QString kFamily = uR"(0 @I17@ INDI
 1 NAME John William /Smith/ Jr
@@ -163,8 +110,7 @@ TEST_F(GedcomImportTest, RepeatedNamesUnderFirstAndLastOccurrence)
     setup.options.duplicates = DuplicateTags::UseLast;
     ASSERT_TRUE(import(person).ok());
     EXPECT_ROWS((u"SELECT Firstnames, Surname FROM People"_s), u"Anne|Hill"_s);
-    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM Aliases ORDER BY \"Order\""_s).section(u" / "_s, 0, 0),
-                u"Anna|Berg"_s);
+    EXPECT_ROWS((u"SELECT Firstnames, Surname FROM Aliases ORDER BY \"Order\" LIMIT 1"_s), u"Anna|Berg"_s);
 }
 
 TEST_F(GedcomImportTest, IntegrityKeepsOneFatherOneMotherAndOneFamilyPerChild)
@@ -268,7 +214,7 @@ TEST_F(GedcomImportTest, AnAbortOrAMissingVolumeLeavesTheDatabaseAsItWas)
     setup.gedcomFile = path;
     setup.bytes.clear();
     setup.logFile = m_folder.filePath(u"GedErr.txt"_s);
-    setup.grammar = &grammar();
+    setup.grammar = &GedcomImportFixture::grammar();
     auto stopped = ImportGEDCOM(*db, setup);
     ASSERT_TRUE(stopped.ok());
     EXPECT_TRUE(stopped->aborted);
@@ -412,7 +358,8 @@ TEST_F(GedcomImportTest, NewFamiliesArePlacedOnTheChartAndFilePlacesKept)
                          "0 @F3@ FAM\n1 _FRECT 1070001000 -5\n0 TRLR\n"_s);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->firstNewFamily, 1);
-    const QStringList places = rows(u"SELECT Code, FamRectX, FamRectY FROM Families ORDER BY Code"_s).split(u" / "_s);
+    const QStringList places =
+        QString::fromStdString(rows(u"SELECT Code, FamRectX, FamRectY FROM Families ORDER BY Code"_s)).split(u" / "_s);
     ASSERT_EQ(places.size(), 3);
     const auto y = [&](int i) {
         return places[i].section(u'|', 2, 2).toLongLong();
