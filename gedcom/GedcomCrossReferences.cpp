@@ -141,10 +141,11 @@ QString writtenIdentifier(const QString& ref)
 
 }  // namespace
 
-Status resolveCrossReferences(db::Database& db, const ImportWorkTables& work, Progress* progress, const ImportLog& log,
+Status resolveCrossReferences(db::Database& db, ImportWorkTables& work, Progress* progress, const ImportLog& log,
                               QStringList& submitter)
 {
-    const std::vector<ImportWorkTables::Pointer> pointers = work.sortedPointers();
+    work.sortPointers();
+    const std::vector<ImportWorkTables::Pointer>& pointers = work.pointers();
     const QString addLink =
         QStringLiteral("INSERT OR IGNORE INTO %1 (RecType, PersFam, ChildMarr, \"Order\", Definite) "
                        "VALUES (?, ?, ?, ?, ?)")

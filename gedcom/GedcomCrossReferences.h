@@ -23,7 +23,7 @@ using ImportLog = std::function<void(const QString& message)>;
 // notes. Two passes, because a parent is linked only where the family's
 // own list of children and spouses did not already link them. The
 // header's submitter lines come back in `submitter`.
-Status resolveCrossReferences(db::Database& db, const ImportWorkTables& work, Progress* progress, const ImportLog& log,
+Status resolveCrossReferences(db::Database& db, ImportWorkTables& work, Progress* progress, const ImportLog& log,
                               QStringList& submitter);
 
 // Leaves each child in one family and each family with one father and

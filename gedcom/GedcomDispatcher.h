@@ -52,6 +52,7 @@ public:
     const GedcomImportOptions& options() const { return m_options; }
     const ImportCodes& codes() const { return m_codes; }
     const ImportWorkTables& workTables() const { return m_work; }
+    ImportWorkTables& workTables() { return m_work; }
     qint64 tagsProcessed() const { return m_tagsProcessed; }
     std::optional<qint64> startFamily() const { return m_startFamily; }
 

@@ -45,10 +45,11 @@ std::optional<qint64> ImportWorkTables::codeOf(const QString& tag, const QString
 void ImportWorkTables::addPointer(const QString& ownerTag, qint64 owner, const QString& tag, qint64 order,
                                   const QString& xrefTag, const QString& xref, bool definite)
 {
-    m_pointers.push_back({owner, order, nameOf(ownerTag), nameOf(tag), nameOf(xrefTag), nameOf(xref), definite});
+    m_pointers.push_back(
+        {qint32(owner), qint32(order), nameOf(ownerTag), nameOf(tag), nameOf(xrefTag), nameOf(xref), definite});
 }
 
-std::vector<ImportWorkTables::Pointer> ImportWorkTables::sortedPointers() const
+void ImportWorkTables::sortPointers()
 {
     // Tags compare as text: rank each stored name once instead.
     std::vector<Name> byText(size_t(m_names.size()));
@@ -58,13 +59,11 @@ std::vector<ImportWorkTables::Pointer> ImportWorkTables::sortedPointers() const
     std::vector<qint32> rank(byText.size());
     for (size_t i = 0; i < byText.size(); ++i)
         rank[size_t(byText[i])] = qint32(i);
-    std::vector<Pointer> sorted = m_pointers;
-    std::stable_sort(sorted.begin(), sorted.end(), [&rank](const Pointer& a, const Pointer& b) {
+    std::stable_sort(m_pointers.begin(), m_pointers.end(), [&rank](const Pointer& a, const Pointer& b) {
         const auto ra = std::tuple(rank[size_t(a.ownerTag)], a.owner, rank[size_t(a.tag)], a.order);
         const auto rb = std::tuple(rank[size_t(b.ownerTag)], b.owner, rank[size_t(b.tag)], b.order);
         return ra < rb;
     });
-    return sorted;
 }
 
 bool ImportWorkTables::addNote(const QString& xref, NoteText note)

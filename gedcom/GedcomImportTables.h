@@ -21,9 +21,10 @@ class ImportWorkTables {
 public:
     using Name = qint32;  // a stored tag or identifier
 
+    // Codes and orders are 32-bit, as the fields they come from and go to.
     struct Pointer {
-        qint64 owner = 0;  // the code of the record (or citation) that points
-        qint64 order = 0;  // keeps the file's order within the owner
+        qint32 owner = 0;  // the code of the record (or citation) that points
+        qint32 order = 0;  // keeps the file's order within the owner
         Name ownerTag = 0, tag = 0, xrefTag = 0, xref = 0;
         bool definite = true;
     };
@@ -46,8 +47,10 @@ public:
                     const QString& xref, bool definite);
     bool hasPointers() const { return !m_pointers.empty(); }
     void setLastPointerDefinite(bool definite) { m_pointers.back().definite = definite; }
-    // By owner type, owner, tag and order: the order the links are made in.
-    std::vector<Pointer> sortedPointers() const;
+    // By owner type, owner, tag and order (the order the links are made in),
+    // once every pointer is in: sorted where they stand, without a copy.
+    void sortPointers();
+    const std::vector<Pointer>& pointers() const { return m_pointers; }
 
     // False when a note of that identifier was kept already.
     bool addNote(const QString& xref, NoteText note);

@@ -26,7 +26,8 @@ TEST(GedcomImportTables, IdentifiersPointersAndNotesWaitInMemory)
     work.addPointer(u"FAM"_s, 3, u"CHIL"_s, 30, u"INDI"_s, u"I404"_s, true);
     work.setLastPointerDefinite(false);
     QStringList order;
-    for (const ImportWorkTables::Pointer& p : work.sortedPointers()) {
+    work.sortPointers();
+    for (const ImportWorkTables::Pointer& p : work.pointers()) {
         const std::optional<qint64> target = work.codeOf(p.xrefTag, p.xref);
         order << u"%1 %2 %3 %4 %5"_s.arg(work.text(p.ownerTag), work.text(p.tag), work.text(p.xref))
                      .arg(target ? QString::number(*target) : u"-"_s)
