@@ -32,6 +32,10 @@ const Command Commands[] = {
      u"       [--code-page 437|850|860|863|865] [--log FILE]\n"
      u"                              add a GEDCOM file to a database (log: GedErr.txt)",
      importCommand},
+    {u"chart-stats",
+     u"chart-stats DIR             count what makes the chart hard to read: line\n"
+     u"                              crossings, upward lines, overlapping rectangles",
+     chartStatsCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

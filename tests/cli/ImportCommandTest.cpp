@@ -31,6 +31,10 @@ TEST(CliImport, ImportsPrintsTheCountsAndKeepsTheStartFamily)
     QFile ini(folder + QStringLiteral("/DB.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Family=1"));
+    const CliRun stats = runCli({QStringLiteral("chart-stats"), folder});
+    EXPECT_EQ(stats.code, 0) << stats.err.toStdString();
+    EXPECT_TRUE(stats.out.startsWith(QStringLiteral("families\t1\nparent-to-child lines\t0\nline crossings\t0\n")))
+        << stats.out.toStdString();
 
     // A file cut short, with no next volume beside it: what was read is
     // imported, and the log says that the trailer is missing.
