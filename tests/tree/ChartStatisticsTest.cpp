@@ -1,49 +1,20 @@
 #include "tree/ChartStatistics.h"
 
-#include "core/DatabaseFolder.h"
-#include "TestSupport.h"
+#include "CoupleDatabase.h"
 
 using namespace tw;
-using tw::test::TempFolder;
-using namespace Qt::StringLiterals;
 
 namespace {
 
-class ChartStatisticsTest : public ::testing::Test {
+class ChartStatisticsTest : public tw::test::CoupleDatabase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
-        db = std::move(openDatabaseFolder(folder.path()).value());
-    }
-    void sql(const QString& text) { ASSERT_TRUE(db->exec(text).ok()) << text.toStdString(); }
-    // A couple at a place; the man is family * 10, the woman family * 10 + 1.
-    void family(qint64 code, qint64 x, qint64 y)
-    {
-        sql(u"INSERT INTO Families (Code, FamRectX, FamRectY) VALUES (%1, %2, %3)"_s.arg(code).arg(x).arg(y));
-        sql(u"INSERT INTO People (Code, Male) VALUES (%1, 1), (%2, 0)"_s.arg(code * 10).arg(code * 10 + 1));
-        sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('P', %1, %3), ('P', %2, %3)"_s.arg(code * 10)
-                .arg(code * 10 + 1)
-                .arg(code));
-    }
-    void childOf(qint64 person, qint64 family)
-    {
-        sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('F', %1, %2)"_s.arg(family).arg(person));
-    }
     ChartStatistics measure()
     {
-        FamRectStyle style;
-        style.textWidth = [](const QString& t) {
-            return int(t.size()) * 6;
-        };
         TreeModel model;
-        EXPECT_TRUE(model.createAllFamRects(*db, style).ok());
+        EXPECT_TRUE(model.createAllFamRects(*db, style()).ok());
         EXPECT_TRUE(model.createAllBlobLinks(*db).ok());
         return measureChart(model);
     }
-
-    TempFolder folder;
-    std::unique_ptr<db::Database> db;
 };
 
 TEST_F(ChartStatisticsTest, NothingToCountOnAnEmptyChart)

@@ -1,41 +1,16 @@
-#include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "CoupleDatabase.h"
 #include "TestSupport.h"
 #include "tree/FamilyGraph.h"
 #include "tree/FamilyPlacement.h"
 #include "tree/TreeSelection.h"
 
 using namespace tw;
-using tw::test::TempFolder;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class FamilySelectionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
-        db = std::move(openDatabaseFolder(folder.path()).value());
-    }
-    void sql(const QString& text) { ASSERT_TRUE(db->exec(text).ok()) << text.toStdString(); }
-    // A couple in a family; the person codes are family * 10 (man) and + 1 (woman).
-    void family(qint64 code, qint64 x, qint64 y)
-    {
-        sql(u"INSERT INTO Families (Code, FamRectX, FamRectY) VALUES (%1, %2, %3)"_s.arg(code).arg(x).arg(y));
-        sql(u"INSERT INTO People (Code, Male) VALUES (%1, 1), (%2, 0)"_s.arg(code * 10).arg(code * 10 + 1));
-        sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('P', %1, %3), ('P', %2, %3)"_s.arg(code * 10)
-                .arg(code * 10 + 1)
-                .arg(code));
-    }
-    void childOf(qint64 person, qint64 family)
-    {
-        sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('F', %1, %2)"_s.arg(family).arg(person));
-    }
-
-    TempFolder folder;
-    std::unique_ptr<db::Database> db;
-};
+class FamilySelectionTest : public tw::test::CoupleDatabase {};
 
 // Cousins who marry (the same ancestors reached twice), and a loop that
 // bad data can make: every family once, and the walks end.
@@ -69,12 +44,8 @@ TEST_F(FamilySelectionTest, MovingSelectedRectanglesAndTheirLines)
     family(1, StartOrigin, StartOrigin);
     family(2, StartOrigin + 500, StartOrigin + 200);
     childOf(20, 1);
-    FamRectStyle style;
-    style.textWidth = [](const QString& t) {
-        return int(t.size()) * 6;
-    };
     TreeModel model;
-    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(model.createAllFamRects(*db, style()).ok());
     ASSERT_TRUE(model.createAllBlobLinks(*db).ok());
     ASSERT_EQ(model.blobLinks().size(), 1u);
 
@@ -125,12 +96,8 @@ TEST_F(FamilySelectionTest, ArrangingAddedFamilies)
     childOf(20, 1);
     childOf(31, 1);
     family(9, StartOrigin, StartOrigin);  // on the chart before: never moved
-    FamRectStyle style;
-    style.textWidth = [](const QString& t) {
-        return int(t.size()) * 6;
-    };
     TreeModel model;
-    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(model.createAllFamRects(*db, style()).ok());
     const TFamRect before9 = *model.famRect(9);
     ASSERT_TRUE(PositionAddedFamRects(*db, model, {1, 2, 3}, {StartOrigin + 1000, StartOrigin + 1010}, 60).ok());
     const TFamRect &f1 = *model.famRect(1), &f2 = *model.famRect(2), &f3 = *model.famRect(3);
@@ -161,12 +128,8 @@ TEST_F(FamilySelectionTest, ArrangingMovesAFamilyReachedTwiceOnlyWithItsPlacer)
     childOf(20, 6);
     childOf(30, 1);  // family 3's husband, a child of 1 and then of 2
     childOf(30, 2);
-    FamRectStyle style;
-    style.textWidth = [](const QString& t) {
-        return int(t.size()) * 6;
-    };
     TreeModel model;
-    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(model.createAllFamRects(*db, style()).ok());
     ASSERT_TRUE(PositionAddedFamRects(*db, model, {6, 1, 2, 3}, {StartOrigin, StartOrigin}, 60).ok());
     const TFamRect &f1 = *model.famRect(1), &f2 = *model.famRect(2), &f3 = *model.famRect(3);
     EXPECT_EQ(f3.top, f1.top + 120);
@@ -186,12 +149,8 @@ TEST_F(FamilySelectionTest, ArrangingALineOfSixtyThousandGenerations)
     sql(u"INSERT INTO Links (RecType, PersFam, ChildMarr) SELECT 'P', Code * 10, Code FROM Families UNION ALL "
         "SELECT 'P', Code * 10 + 1, Code FROM Families UNION ALL "
         "SELECT 'F', Code, Code * 10 + 10 FROM Families WHERE Code < %1"_s.arg(Generations));
-    FamRectStyle style;
-    style.textWidth = [](const QString& t) {
-        return int(t.size()) * 6;
-    };
     TreeModel model;
-    ASSERT_TRUE(model.createAllFamRects(*db, style).ok());
+    ASSERT_TRUE(model.createAllFamRects(*db, style()).ok());
     QList<qint32> all;
     for (qint32 f = 1; f <= Generations; ++f)
         all << f;
