@@ -23,7 +23,9 @@ protected:
                 .arg(code)
                 .arg(x)
                 .arg(y));
-        sql(QStringLiteral("INSERT INTO People (Code, Male) VALUES (%1, 1), (%2, 0)").arg(code * 10).arg(code * 10 + 1));
+        sql(QStringLiteral("INSERT INTO People (Code, Male) VALUES (%1, 1), (%2, 0)")
+                .arg(code * 10)
+                .arg(code * 10 + 1));
         sql(QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr) VALUES ('P', %1, %3), ('P', %2, %3)")
                 .arg(code * 10)
                 .arg(code * 10 + 1)
