@@ -103,13 +103,13 @@ const GedcomGrammar* grammar()
 }
 
 // What `tarwell import` sets up, chart placing included.
-GedcomImportSetup importSetup(db::Database& db, const QString& path, const QString& folder)
+GedcomImportSetup importSetup(const QString& path, const QString& folder)
 {
     GedcomImportSetup setup;
     setup.gedcomFile = path;
     setup.logFile = QDir(folder).filePath(QStringLiteral("GedErr.txt"));
     setup.grammar = grammar();
-    setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(db), 0};
+    setup.placement = ImportPlacement{estimatedChartStyle()};
     return setup;
 }
 
@@ -129,7 +129,7 @@ void importFile(benchmark::State& state, const QString& path, qint64 individuals
             return;
         }
         auto db = std::move(openDatabaseFolder(folder.path()).value());
-        const GedcomImportSetup setup = importSetup(*db, path, folder.path());
+        const GedcomImportSetup setup = importSetup(path, folder.path());
         state.ResumeTiming();
         auto result = ImportGEDCOM(*db, setup);
         if (!result || result->aborted) {
@@ -279,7 +279,7 @@ int importGedcomInto(const QString& folder, const QString& path)
     auto db = openDatabaseFolder(folder);
     if (!db)
         return 3;
-    auto result = ImportGEDCOM(**db, importSetup(**db, path, folder));
+    auto result = ImportGEDCOM(**db, importSetup(path, folder));
     if (!result || result->aborted)
         return 4;
     QFile peak(peakFile(folder));

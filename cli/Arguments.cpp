@@ -33,4 +33,41 @@ ParsedArguments parseArguments(const QStringList& args, const QStringList& known
     return p;
 }
 
+bool FamilySelection::contains(qint64 code) const
+{
+    for (const auto& [from, to] : ranges)
+        if (code >= from && code <= to)
+            return true;
+    return false;
+}
+
+std::optional<FamilySelection> parseFamilySelection(const QString& text)
+{
+    FamilySelection s;
+    if (text == u"all") {
+        s.ranges.append({std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
+        return s;
+    }
+    const auto number = [](const QString& t) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 n = t.trimmed().toLongLong(&ok);
+        return ok && n > 0 ? std::optional(n) : std::nullopt;
+    };
+    const QStringList range = text.split(u'-');
+    if (range.size() == 2) {
+        const auto from = number(range[0]), to = number(range[1]);
+        if (!from || !to || *from > *to)
+            return std::nullopt;
+        s.ranges.append({*from, *to});
+        return s;
+    }
+    for (const QString& item : text.split(u',')) {
+        const auto n = number(item);
+        if (!n)
+            return std::nullopt;
+        s.ranges.append({*n, *n});
+    }
+    return s;
+}
+
 }  // namespace tw::cli

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+
+#include <limits>
+#include <optional>
 
 namespace tw::cli {
 
@@ -16,5 +21,13 @@ struct ParsedArguments {
 };
 
 ParsedArguments parseArguments(const QStringList& args, const QStringList& known);
+
+// Which families a command works on: "all", a range "N-M" or a list
+// "N,M,...". Nothing when the text is none of these.
+struct FamilySelection {
+    QList<QPair<qint64, qint64>> ranges;  // inclusive; "all" is one range over every code
+    bool contains(qint64 code) const;
+};
+std::optional<FamilySelection> parseFamilySelection(const QString& text);
 
 }  // namespace tw::cli

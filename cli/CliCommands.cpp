@@ -30,12 +30,17 @@ const Command Commands[] = {
      u"import DIR FILE.ged [--last] [--no-data-notes] [--no-data-log]\n"
      u"       [--drop-invalid-dates] [--space-conc] [--uppercase-surnames]\n"
      u"       [--code-page 437|850|860|863|865] [--log FILE]\n"
+     u"       [--arrange generations|classic]\n"
      u"                              add a GEDCOM file to a database (log: GedErr.txt)",
      importCommand},
     {u"chart-stats",
      u"chart-stats DIR             count what makes the chart hard to read: line\n"
      u"                              crossings, upward lines, overlapping rectangles",
      chartStatsCommand},
+    {u"arrange",
+     u"arrange DIR [--families all|N-M|N,M,...]\n"
+     u"                              lay the families out by generation (default: all)",
+     arrangeCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

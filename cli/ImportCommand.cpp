@@ -2,7 +2,9 @@
 #include "cli/CliCommands.h"
 #include "cli/TerminalProgress.h"
 #include "gedcom/GedcomImport.h"
+#include "settings/AppPaths.h"
 #include "settings/DatabaseSettings.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +13,11 @@ namespace tw::cli {
 
 int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const ParsedArguments p = parseArguments(
-        args, {QStringLiteral("--last"), QStringLiteral("--no-data-notes"), QStringLiteral("--no-data-log"),
-               QStringLiteral("--drop-invalid-dates"), QStringLiteral("--space-conc"),
-               QStringLiteral("--uppercase-surnames"), QStringLiteral("--code-page="), QStringLiteral("--log=")});
+    const ParsedArguments p =
+        parseArguments(args, {QStringLiteral("--last"), QStringLiteral("--no-data-notes"),
+                              QStringLiteral("--no-data-log"), QStringLiteral("--drop-invalid-dates"),
+                              QStringLiteral("--space-conc"), QStringLiteral("--uppercase-surnames"),
+                              QStringLiteral("--code-page="), QStringLiteral("--log="), QStringLiteral("--arrange=")});
     if (!p.error.isEmpty())
         return usage(err, p.error);
     if (p.positional.size() != 2)
@@ -30,6 +33,17 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 codePage = set;
         if (!codePage)
             return usage(err, QStringLiteral("--code-page takes 437, 850, 860, 863 or 865"));
+    }
+    // The arrangement the program's import window last used, unless named.
+    Result<Preferences> prefs = Preferences::load(AppPaths::programSettingsFile(), {});
+    if (!prefs)
+        return fail(err, prefs.message());
+    bool byGeneration = prefs->flag(SettingKey::GedArrangeByGeneration);
+    if (p.flags.contains(QStringLiteral("--arrange"))) {
+        const QString arrange = p.flags.value(QStringLiteral("--arrange"));
+        if (arrange != u"generations" && arrange != u"classic")
+            return usage(err, QStringLiteral("--arrange takes generations or classic"));
+        byGeneration = arrange == u"generations";
     }
     Result<const GedcomGrammar*> grammar = programGrammar();
     if (!grammar)
@@ -48,9 +62,11 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     setup.grammar = *grammar;
     setup.startFamilySet = !settings->text(SettingKey::StartFamily).isEmpty();
     setup.progress = &progress;
-    setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(**db), 0};
+    setup.options.arrangeByGeneration = byGeneration;
+    setup.placement = ImportPlacement{estimatedChartStyle()};
     // The window's choices, after the defaults for the file's origin.
-    setup.confirm = [&p, codePage](GedcomImportOptions& o, const GedcomHeader&) {
+    setup.confirm = [&p, codePage, byGeneration](GedcomImportOptions& o, const GedcomHeader&) {
+        o.arrangeByGeneration = byGeneration;
         if (p.flags.contains(QStringLiteral("--last")))
             o.duplicates = DuplicateTags::UseLast;
         if (p.flags.contains(QStringLiteral("--no-data-notes")))

@@ -11,7 +11,7 @@
 #include "gedcom/GedcomLog.h"
 #include "settings/AppPaths.h"
 #include "settings/DatabaseSettings.h"
-#include "tree/FamilyArrangement.h"
+#include "tree/ChartArrangement.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -97,7 +97,7 @@ Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig
     setup.grammar = *grammar;
     setup.rules = rules;
     setup.progress = progress;
-    setup.placement = ImportPlacement{estimatedChartStyle(), placeBesideChart(**db), 0};
+    setup.placement = ImportPlacement{estimatedChartStyle()};
     Result<GedcomImportResult> result = ImportGEDCOM(**db, setup);
     if (!result)
         return result.error();
@@ -108,15 +108,6 @@ Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig
         return settings.error();
     settings->setText(SettingKey::StartFamily, QString::number(*result->startFamily));
     return settings->save(databaseFolder);
-}
-
-TreeView::LongPoint placeBesideChart(db::Database& db)
-{
-    Result<db::DbValue> right =
-        db::Query::scalar(db, QStringLiteral("SELECT max(FamRectX) FROM %1").arg(db.qualifiedName(table::Families)));
-    if (!right || right->isNull())
-        return {StartOrigin + 50, StartOrigin + 50};
-    return {std::min(right->toInt() + 1000, MaxLongCoord - 1000), StartOrigin + 50};
 }
 
 namespace {
@@ -356,8 +347,15 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
             TreeModel model;
             Status s = model.createAllFamRects(db, setup.placement->style, setup.progress);
             if (s)
-                s = PositionAddedFamRects(db, model, *unplaced, setup.placement->topLeft, setup.placement->grid,
-                                          setup.progress);
+                s = model.createAllBlobLinks(db);
+            if (s) {
+                const ArrangeStyle style =
+                    result.options.arrangeByGeneration ? ArrangeStyle::ByGeneration : ArrangeStyle::Classic;
+                if (Result<LongRect> placed = ArrangeFamilies(db, model, *unplaced, style, setup.placement->topLeft,
+                                                              setup.placement->grid, setup.progress);
+                    !placed)
+                    s = placed.error();
+            }
             if (!s)
                 return stop(s.error());
         }

@@ -45,6 +45,9 @@ struct GedcomImportOptions {
     bool uppercaseSurnames = false;
     DuplicateTags duplicates = DuplicateTags::UseFirst;
     CharacterSet codePage = CharacterSet::Ibm437;  // for files that say IBMPC or ASCII
+    // New families without a place from the file: a row per generation,
+    // else each family with its relatives around it.
+    bool arrangeByGeneration = true;
 };
 
 // The IBM code pages offered, as the window lists them ("437 - English").
@@ -90,7 +93,8 @@ struct GedcomImportResult {
     QString logFailure;
 };
 
-// Where imported families without a place from the file go on the chart.
+// Where imported families without a place from the file go on the chart:
+// at topLeft when no rectangle is there, else beside the chart.
 struct ImportPlacement {
     FamRectStyle style;
     TreeView::LongPoint topLeft{StartOrigin + 50, StartOrigin + 50};
@@ -137,9 +141,5 @@ FamRectStyle estimatedChartStyle();
 // Fills a new, empty database folder with the sample family shipped with
 // the program ("Sample.ged"), its start family included.
 Status importSampleFamily(const QString& databaseFolder, const RecordRulesConfig& rules, Progress* progress);
-
-// A place right of every family already on the chart, for imports that
-// have no view to go by.
-TreeView::LongPoint placeBesideChart(db::Database& db);
 
 }  // namespace tw

@@ -176,6 +176,7 @@ constexpr std::array<SettingDef, kSettingKeyCount> kSettings{{
     {K::GedPhone, F::Program, u"GEDCOM", u"Phone", T::String, {}},
     {K::GedNotesLevel, F::Program, u"GEDCOM", u"NotesLevel", T::Integer, u"0"},
     {K::GedPrivateBirths, F::Program, u"GEDCOM", u"PrivBirthCB", T::Bool, u"N"},
+    {K::GedArrangeByGeneration, F::Program, u"GEDCOM", u"ArrangeByGenerationCB", T::Bool, u"Y"},
 
     {K::ReportWordWrap, F::Program, u"Reports", u"WordWrap", T::Bool, u"Y"},
     {K::ReportPrivLevel, F::Program, u"Reports", u"PrivLevel", T::Integer, u"0"},

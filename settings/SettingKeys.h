@@ -190,6 +190,7 @@ enum class SettingKey : int {
     GedPhone,
     GedNotesLevel,
     GedPrivateBirths,
+    GedArrangeByGeneration,
     // [Reports]
     ReportWordWrap,
     ReportPrivLevel,

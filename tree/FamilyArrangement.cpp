@@ -2,6 +2,7 @@
 
 #include "base/Progress.h"
 #include "core/db/Query.h"
+#include "tree/BlockPlacement.h"
 #include "tree/FamilyPlacement.h"
 
 #include <QHash>
@@ -324,11 +325,16 @@ Status PositionAddedFamRects(db::Database& db, TreeModel& model, const QList<qin
     // The whole block goes to the point asked for, unless the user stopped.
     qint64 dx = 0, dy = 0;
     if (!arrangement.aborted() && all.left <= all.right) {
-        qint64 top = topLeft.y;
-        if (grid > 0)
-            top = roundHalfAway(double(top) / grid) * grid;
-        dx = all.left - topLeft.x;
-        dy = all.top - top;
+        const auto snap = [grid](qint64 top) {
+            return grid > 0 ? roundHalfAway(double(top) / grid) * grid : top;
+        };
+        const auto inBlock = [&](qint32 code) {
+            return arrangement.nodeOf(code) != NoFamily;
+        };
+        TreeView::LongPoint at =
+            freePlaceForBlock(model, inBlock, all.right - all.left, all.bottom - all.top, {topLeft.x, snap(topLeft.y)});
+        dx = all.left - at.x;
+        dy = all.top - snap(at.y);
     }
     for (const auto& [code, at] : arrangement.places(dx, dy)) {
         const TFamRect* r = model.famRect(code);

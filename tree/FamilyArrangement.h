@@ -15,7 +15,8 @@ class Progress;
 // its descendants' families below it (side by side, centred, a wide row
 // lifting its parents) and its parents' families above, every tree after
 // the last, and then the whole block with its top-left at the given point
-// (snapped to the grid when there is one). Families that were on the chart
+// (snapped to the grid when there is one), or beside the chart when
+// rectangles are already there. Families that were on the chart
 // before are never moved. An abort keeps what was placed, skips the block
 // move and is returned as an Aborted error once the places are stored (in
 // one transaction).

@@ -45,6 +45,10 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
                                QStringLiteral("GeneralSourceCheck"), false, this);
     // The citation window that would describe the source is not there yet.
     m_generalSource->setEnabled(false);
+    m_arrange = checkBox(QStringLiteral("Arrange new families by &generation"),
+                         QStringLiteral("ArrangeByGenerationCheck"), options.arrangeByGeneration, this);
+    m_arrange->setToolTip(QStringLiteral("On: a row per generation, with few crossing lines.\n"
+                                         "Off: each new family with its relatives around it."));
 
     auto* dataBox = new QGroupBox(QStringLiteral("Data"), this);
     m_dataInNotes = checkBox(QStringLiteral("Put additional data in &notes"), QStringLiteral("DataInNotesCheck"),
@@ -110,6 +114,7 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     layout->addWidget(detailsBox, 1);
     layout->addWidget(m_statistics);
     layout->addWidget(m_generalSource);
+    layout->addWidget(m_arrange);
     layout->addLayout(options2);
     layout->addLayout(buttons);
     resize(560, 520);
@@ -124,6 +129,7 @@ GedcomImportOptions TGedcomImportForm::options() const
     o.invalidDatesToText = m_datesToText->isChecked();
     o.spaceOutConc = m_spaceOutConc->isChecked();
     o.uppercaseSurnames = m_uppercase->isChecked();
+    o.arrangeByGeneration = m_arrange->isChecked();
     o.duplicates = m_first->isChecked() ? DuplicateTags::UseFirst : DuplicateTags::UseLast;
     if (m_codePage->isEnabled())
         o.codePage = CharacterSet(m_codePage->currentData().toInt());

@@ -30,6 +30,7 @@ private:
     QPlainTextEdit* m_details = nullptr;
     QCheckBox* m_statistics = nullptr;
     QCheckBox* m_generalSource = nullptr;
+    QCheckBox* m_arrange = nullptr;
     QCheckBox* m_dataInNotes = nullptr;
     QCheckBox* m_dataInLog = nullptr;
     QCheckBox* m_datesToText = nullptr;

@@ -25,6 +25,7 @@
 #include "shell/ui/TPrefsForm.h"
 #include "tree/FamilyGraph.h"
 #include "tree/FamilyPlacement.h"
+#include "tree/RowSpacing.h"
 #include "tree/TreeChangeTracker.h"
 #include "tree/TreeModel.h"
 #include "tree/TreeSelection.h"
@@ -345,6 +346,7 @@ void TMainForm::updateDeleteFamMenu()
     const int count = selection ? int(selection->codes().size()) : 0;
     m_deleteFamilyAction->setText(count > 1 ? QStringLiteral("Delete families") : QStringLiteral("Delete family"));
     m_moveSelectionAction->setEnabled(count > 0);
+    m_arrangeSelectionAction->setEnabled(count > 0 && treeShown());
     QString text = QStringLiteral(" Selected:");
     if (count == 1) {
         db::Database* db = m_session ? m_session->database() : nullptr;
@@ -369,6 +371,8 @@ void TMainForm::showTreeAreaMenu(const QPoint& at)
     menu.addAction(QStringLiteral("&Move selection"), this,
                    [this] { m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection); })
         ->setEnabled(m_treeArea->selection() && !m_treeArea->selection()->isEmpty());
+    menu.addAction(QStringLiteral("Arrange selection by &generation"), this, &TMainForm::arrangeSelection)
+        ->setEnabled(m_arrangeSelectionAction->isEnabled());
     menu.addSeparator();
     // Layers come with their own part of the program.
     for (const QString& text : {QStringLiteral("Choose &selection's layer"), QStringLiteral("&Choose layer..."),
@@ -715,6 +719,8 @@ void TMainForm::createMenus()
                [this] { m_treeArea->selectAll(); });
     m_moveSelectionAction = addCommand(edit, QStringLiteral("&Move selection"), QStringLiteral("MoveSelectionAction"),
                                        {}, [this] { m_treeArea->setClickMode(TTreeArea::ClickMode::PlaceSelection); });
+    m_arrangeSelectionAction = addCommand(edit, QStringLiteral("Arrange selection by &generation"),
+                                          QStringLiteral("ArrangeSelectionAction"), {}, [this] { arrangeSelection(); });
     edit->addSeparator();
     addCommand(edit, QStringLiteral("Re-&use P/F code..."), QStringLiteral("ReuseCodeAction"), {},
                [this] { reuseCode(); });
@@ -1064,8 +1070,16 @@ void TMainForm::editPreferences()
         db ? databaseFollowUps(*db, recordRulesConfig(m_preferences, m_regional), m_statusForm, *m_prompts)
            : PrefsFollowUps{};
     askPrefsFollowUps(*changes, *m_prompts, actions);
-    if (chartRebuildNeeded(*changes))
+    if (chartRebuildNeeded(*changes)) {
         rebuildTreeArea();
+        // Rectangles made wider push their neighbours apart rather than cover them.
+        if (db && treeShown())
+            if (const QList<qint32> moved = makeRoomForWiderRects(*m_treeModel); !moved.isEmpty()) {
+                if (Status s = StoreFamRectPlaces(*db, *m_treeModel, moved); !s)
+                    m_prompts->tell(s.message(), MessageKind::Error);
+                m_treeArea->repaintAll();
+            }
+    }
 }
 
 void TMainForm::updateMainCaption()

@@ -109,6 +109,7 @@ private:
     bool goToStartFamily(MissingStartFamily missing);
     void deletePerson();
     void deleteFamilies();
+    void arrangeSelection();
     void importGedcom();
 
     std::optional<QString> m_commandLineDatabase;
@@ -128,6 +129,7 @@ private:
     QLabel* m_selectionPanel = nullptr;
     QAction* m_deleteFamilyAction = nullptr;
     QAction* m_moveSelectionAction = nullptr;
+    QAction* m_arrangeSelectionAction = nullptr;
     QAction* m_startFamilyAction = nullptr;
     QAction* m_snapAction = nullptr;
     QAction* m_treeAreaAction = nullptr;

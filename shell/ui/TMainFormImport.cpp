@@ -41,6 +41,7 @@ void TMainForm::importGedcom()
     setup.grammar = *grammar;
     setup.rules = recordRulesConfig(m_preferences, m_regional);
     setup.startFamilySet = !m_session->settings().text(SettingKey::StartFamily).isEmpty();
+    setup.options.arrangeByGeneration = m_preferences.flag(SettingKey::GedArrangeByGeneration);
     setup.confirm = [this, file](GedcomImportOptions& options, const GedcomHeader& header) {
         TGedcomImportForm form(header, options, this);
         form.setWindowTitle(QStringLiteral("Import GEDCOM file - ") + QFileInfo(file).fileName());
@@ -48,6 +49,7 @@ void TMainForm::importGedcom()
         if (form.exec() != QDialog::Accepted)
             return false;
         options = form.options();
+        m_preferences.setFlag(SettingKey::GedArrangeByGeneration, options.arrangeByGeneration);
         return true;
     };
     setup.nextVolume = [this](const QString& name, const QString& folder) {
@@ -55,12 +57,14 @@ void TMainForm::importGedcom()
     };
     setup.progress = m_statusForm;
     // New families always get a place, so that they are on the chart when
-    // it is shown later; with the chart in view they go to its top left.
+    // it is shown later; with the chart in view they go to its top left
+    // when nothing is there.
     const int grid = m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 0;
     const TreeView& view = m_treeArea->view();
-    setup.placement = ImportPlacement{
-        m_treeStyle, treeShown() ? TreeView::LongPoint{view.originX + 50, view.originY + 50} : placeBesideChart(*db),
-        grid};
+    setup.placement = ImportPlacement{m_treeStyle};
+    setup.placement->grid = grid;
+    if (treeShown())
+        setup.placement->topLeft = {view.originX + 50, view.originY + 50};
 
     Result<GedcomImportResult> result = ImportGEDCOM(*db, setup);
     if (!result) {
