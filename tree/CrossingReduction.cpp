@@ -1,6 +1,7 @@
 #include "tree/CrossingReduction.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,10 @@ public:
                     m_ends1.push_back(fromAbove ? key(seg.upper, seg.upperPort) : key(seg.lower, seg.lowerPort));
                 }
             }
-            m_keyed.emplace_back(m_ends1.empty() ? centre / double(nodes.size()) : middle(m_ends1), u);
+            m_keyed.emplace_back(m_ends1.empty() ? centre / double(nodes.size())
+                                 : m_mean        ? mean(m_ends1)
+                                                 : middle(m_ends1),
+                                 u);
         }
         std::stable_sort(m_keyed.begin(), m_keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -68,7 +72,137 @@ public:
         return total;
     }
 
+    // Sweeps place a unit at the mean of its lines' other ends instead of
+    // their median.
+    void useMean(bool mean) { m_mean = mean; }
+
+    void renumberAll()
+    {
+        for (int l = 0; l < m_g.layerCount(); ++l)
+            renumber(l);
+    }
+
+    // Moves each unit of every generation, one at a time, to the place
+    // in its generation where its lines cross fewest others (sifting,
+    // Matuszewski, Schönfeld and Molitor 1999), for generations narrow
+    // enough that trying every place stays quick; true when any unit moved.
+    bool sift()
+    {
+        bool any = false;
+        for (int l = 0; l < m_g.layerCount(); ++l)
+            if (m_g.order[size_t(l)].size() <= MaxSiftedWidth)
+                any = siftLayer(l) || any;
+        return any;
+    }
+
 private:
+    static constexpr size_t MaxSiftedWidth = 1500;
+    static constexpr size_t MaxFlippedUnit = 16;
+
+    // Lines of one unit that cross each other, up and down.
+    qint64 crossingsWithin(int unit)
+    {
+        qint64 n = 0;
+        for (bool up : {true, false}) {
+            m_ends.clear();
+            for (int node : m_g.members[size_t(unit)]) {
+                const int* from = up ? m_index.upBegin(node) : m_index.downBegin(node);
+                const int* to = up ? m_index.upEnd(node) : m_index.downEnd(node);
+                for (const int* s = from; s != to; ++s) {
+                    const LayeredGraph::Segment& seg = m_g.segments[size_t(*s)];
+                    m_ends.emplace_back(up ? key(seg.lower, seg.lowerPort) : key(seg.upper, seg.upperPort),
+                                        up ? key(seg.upper, seg.upperPort) : key(seg.lower, seg.lowerPort));
+                }
+            }
+            for (size_t i = 0; i < m_ends.size(); ++i)
+                for (size_t j = i + 1; j < m_ends.size(); ++j)
+                    if ((m_ends[i].first - m_ends[j].first) * (m_ends[i].second - m_ends[j].second) < 0)
+                        ++n;
+        }
+        return n;
+    }
+
+    // Families sharing spouses in a chain may stand in the reverse order.
+    bool flipUnits(int layer)
+    {
+        bool any = false;
+        for (int u : m_g.order[size_t(layer)]) {
+            std::vector<int>& nodes = m_g.members[size_t(u)];
+            if (nodes.size() < 2 || nodes.size() > MaxFlippedUnit)
+                continue;
+            const qint64 now = crossingsWithin(u);
+            if (now == 0)
+                continue;
+            std::reverse(nodes.begin(), nodes.end());
+            renumber(layer);
+            if (crossingsWithin(u) < now) {
+                any = true;
+            } else {
+                std::reverse(nodes.begin(), nodes.end());
+                renumber(layer);
+            }
+        }
+        return any;
+    }
+
+    bool siftLayer(int layer)
+    {
+        std::vector<int>& units = m_g.order[size_t(layer)];
+        const size_t n = units.size();
+        const bool flipped = flipUnits(layer);
+        if (n < 2)
+            return flipped;
+        m_upEnds.resize(n);
+        m_downEnds.resize(n);
+        std::vector<int> index(n);
+        for (size_t i = 0; i < n; ++i) {
+            otherEnds(units[i], m_upEnds[i], m_downEnds[i]);
+            index[i] = int(i);
+        }
+        // Lines of unit a crossing lines of unit b when a stands left of b.
+        const auto crossingLeftOf = [&](int a, int b) {
+            return pairsCrossing(m_upEnds[size_t(a)], m_upEnds[size_t(b)]) +
+                   pairsCrossing(m_downEnds[size_t(a)], m_downEnds[size_t(b)]);
+        };
+        bool moved = false;
+        // The units with most lines first: they have most to gain.
+        std::vector<int> visitOrder = index;
+        std::stable_sort(visitOrder.begin(), visitOrder.end(), [&](int a, int b) {
+            return m_upEnds[size_t(a)].size() + m_downEnds[size_t(a)].size() >
+                   m_upEnds[size_t(b)].size() + m_downEnds[size_t(b)].size();
+        });
+        for (int u : visitOrder) {
+            const auto at = std::find(index.begin(), index.end(), u);
+            const size_t from = size_t(at - index.begin());
+            index.erase(at);
+            // Crossings of u's lines with the others' at each place, up to
+            // a constant: first place, then step past one unit at a time.
+            qint64 cost = 0;
+            for (int v : index)
+                cost += crossingLeftOf(u, v);
+            qint64 best = cost;
+            size_t bestPlace = 0, place = 0;
+            for (int v : index) {
+                cost += crossingLeftOf(v, u) - crossingLeftOf(u, v);
+                ++place;
+                if (cost < best || (cost == best && place == from)) {
+                    best = cost;
+                    bestPlace = place;
+                }
+            }
+            index.insert(index.begin() + std::ptrdiff_t(bestPlace), u);
+            moved = moved || bestPlace != from;
+        }
+        if (!moved)
+            return flipped;
+        std::vector<int> reordered(n);
+        for (size_t i = 0; i < n; ++i)
+            reordered[i] = units[size_t(index[i])];
+        units = std::move(reordered);
+        renumber(layer);
+        return true;
+    }
+
     bool transposeLayer(int layer)
     {
         std::vector<int>& units = m_g.order[size_t(layer)];
@@ -139,6 +273,14 @@ private:
     // The weighted median of the other ends (Gansner et al.): the middle
     // one, or for an even count a mean weighted towards the closer-packed
     // side.
+    static double mean(const std::vector<double>& ends)
+    {
+        double sum = 0;
+        for (double e : ends)
+            sum += e;
+        return sum / double(ends.size());
+    }
+
     static double middle(std::vector<double>& ends)
     {
         const size_t n = ends.size();
@@ -200,41 +342,156 @@ private:
     std::vector<double> m_lower;
     std::vector<qint64> m_tree;
     std::vector<double> m_ends1;
+    std::vector<std::vector<double>> m_upEnds, m_downEnds;
+    bool m_mean = false;
     std::vector<double> m_leftUp, m_leftDown, m_rightUp, m_rightDown;
     static constexpr int MaxTransposePasses = 8;
 };
+
+// Units in the order a breadth-first walk meets them, starting from the
+// units without parents (or without children), the children's side first
+// (or the parents'), each side in the order of the icons.
+std::vector<std::vector<int>> breadthFirstOrder(const LayeredGraph& g, bool fromTop, bool lastRootFirst = false)
+{
+    const SegmentIndex index(g);
+    const int units = int(g.members.size());
+    std::vector<std::vector<int>> order(size_t(g.layerCount()));
+    std::vector<char> queued(size_t(units), 0);
+    std::vector<int> queue;
+    queue.reserve(size_t(units));
+    std::vector<std::pair<qint64, int>> next;
+    const auto hasNo = [&](int u, bool up) {
+        for (int node : g.members[size_t(u)])
+            if (up ? index.upBegin(node) != index.upEnd(node) : index.downBegin(node) != index.downEnd(node))
+                return false;
+        return true;
+    };
+    const auto enqueueSide = [&](int u, bool down) {
+        next.clear();
+        const std::vector<int>& nodes = g.members[size_t(u)];
+        for (size_t m = 0; m < nodes.size(); ++m) {
+            const int* from = down ? index.downBegin(nodes[m]) : index.upBegin(nodes[m]);
+            const int* to = down ? index.downEnd(nodes[m]) : index.upEnd(nodes[m]);
+            for (const int* s = from; s != to; ++s) {
+                const LayeredGraph::Segment& seg = g.segments[size_t(*s)];
+                next.emplace_back((qint64(m) << 32) + (down ? seg.upperPort : seg.lowerPort),
+                                  g.unitOf[size_t(down ? seg.lower : seg.upper)]);
+            }
+        }
+        std::stable_sort(next.begin(), next.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [key, v] : next)
+            if (!queued[size_t(v)]) {
+                queued[size_t(v)] = 1;
+                queue.push_back(v);
+            }
+    };
+    for (int r = 0; r < units; ++r) {
+        const int root = lastRootFirst ? units - 1 - r : r;
+        if (queued[size_t(root)] || !hasNo(root, fromTop))
+            continue;
+        queued[size_t(root)] = 1;
+        queue.push_back(root);
+        for (size_t i = queue.size() - 1; i < queue.size(); ++i) {
+            const int u = queue[i];
+            order[size_t(g.layer[size_t(g.members[size_t(u)].front())])].push_back(u);
+            enqueueSide(u, fromTop);
+            enqueueSide(u, !fromTop);
+        }
+    }
+    return order;
+}
+
+std::vector<std::vector<int>> mirrored(std::vector<std::vector<int>> order)
+{
+    for (std::vector<int>& units : order)
+        std::reverse(units.begin(), units.end());
+    return order;
+}
 
 }  // namespace
 
 qint64 reduceCrossings(LayeredGraph& graph, const std::function<bool()>& stop)
 {
+    // What a search keeps: the order of the units and of families within
+    // them (a chain of marriages may be turned round).
+    struct Arrangement {
+        std::vector<std::vector<int>> order, members;
+        qint64 crossings = -1;
+    };
     Ordering ordering(graph);
-    qint64 best = ordering.crossings();
-    std::vector<std::vector<int>> bestOrder = graph.order;
-    constexpr int MaxSweeps = 24, Patience = 4;
-    int still = 0;
-    for (int sweep = 0; sweep < MaxSweeps && best > 0 && still < Patience; ++sweep) {
-        if (stop && stop()) {
-            graph.order = std::move(bestOrder);
-            return -1;
+    const std::vector<std::vector<int>> walked = graph.order;
+    const std::vector<std::vector<int>> chains = graph.members;
+    Arrangement best;
+    const auto keep = [&](Arrangement& into, qint64 crossings) {
+        into = {graph.order, graph.members, crossings};
+    };
+    const auto restore = [&](const Arrangement& from) {
+        graph.order = from.order;
+        graph.members = from.members;
+        ordering.renumberAll();
+    };
+    constexpr int MaxSweeps = 24, Patience = 4, MaxRounds = 3, MaxSiftRounds = 4;
+    constexpr int LargeGraph = 50000;
+    // Several first orders, as the search settles near where it starts: the
+    // walk's and its mirror image, and breadth-first ones from the oldest
+    // generations and from the youngest, each from the first tree root and
+    // from the last; then
+    // all of them again placing units at the mean instead of the median.
+    // A very large tree is searched from the walk's order only.
+    struct Start {
+        bool walk, fromTop, lastRootFirst;  // a walk from the top is the walk's order mirrored
+    };
+    constexpr Start Starts[] = {{true, false, false}, {false, true, false}, {false, false, false},
+                                {true, true, false},  {false, true, true},  {false, false, true}};
+    constexpr int StartCount = int(std::size(Starts));
+    const int runs = graph.nodeCount() > LargeGraph ? 1 : 2 * StartCount;
+    for (int run = 0; run < runs && best.crossings != 0; ++run) {
+        const Start& s = Starts[run % StartCount];
+        graph.order = !s.walk     ? breadthFirstOrder(graph, s.fromTop, s.lastRootFirst)
+                      : s.fromTop ? mirrored(walked)
+                                  : walked;
+        graph.members = chains;
+        ordering.useMean(run >= StartCount);
+        ordering.renumberAll();
+        // From each: sweeps with swaps while they help, then sifting, and
+        // again while a round helps.
+        Arrangement least;
+        keep(least, ordering.crossings());
+        for (int round = 0; round < MaxRounds && least.crossings > 0; ++round) {
+            const qint64 before = least.crossings;
+            int still = 0;
+            for (int sweep = 0; sweep < MaxSweeps && least.crossings > 0 && still < Patience; ++sweep) {
+                if (stop && stop()) {
+                    restore(best.crossings >= 0 ? best : least);
+                    return -1;
+                }
+                if (sweep % 2 == 0)
+                    for (int l = 1; l < graph.layerCount(); ++l)
+                        ordering.sweep(l, true);
+                else
+                    for (int l = graph.layerCount() - 2; l >= 0; --l)
+                        ordering.sweep(l, false);
+                ordering.transpose();
+                if (const qint64 c = ordering.crossings(); c < least.crossings) {
+                    keep(least, c);
+                    still = 0;
+                } else {
+                    ++still;
+                }
+            }
+            restore(least);
+            for (int sift = 0; sift < MaxSiftRounds && least.crossings > 0 && ordering.sift(); ++sift)
+                if (const qint64 c = ordering.crossings(); c < least.crossings)
+                    keep(least, c);
+            restore(least);
+            if (least.crossings >= before)
+                break;
         }
-        if (sweep % 2 == 0)
-            for (int l = 1; l < graph.layerCount(); ++l)
-                ordering.sweep(l, true);
-        else
-            for (int l = graph.layerCount() - 2; l >= 0; --l)
-                ordering.sweep(l, false);
-        ordering.transpose();
-        if (const qint64 c = ordering.crossings(); c < best) {
-            best = c;
-            bestOrder = graph.order;
-            still = 0;
-        } else {
-            ++still;
-        }
+        if (best.crossings < 0 || least.crossings < best.crossings)
+            best = std::move(least);
     }
-    graph.order = std::move(bestOrder);
-    return best;
+    restore(best);
+    return best.crossings;
 }
 
 }  // namespace tw

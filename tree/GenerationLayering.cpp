@@ -1,5 +1,7 @@
 #include "tree/GenerationLayering.h"
 
+#include "tree/NetworkSimplex.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -8,19 +10,15 @@ namespace tw {
 
 namespace {
 
-// Families sharing a spouse, each run in a chain from one shared spouse
-// to the next, in code order: a man's marriages one after the other, and
-// his second wife's other husband beyond her.
-void groupBySpouse(const std::vector<LayoutFamily>& families, LayeredGraph& g)
+// Units taken apart for lines within them before giving up on units.
+constexpr int MaxUnitSplits = 100;
+
+// Units from the sets of families sharing spouses, each unit's chain
+// walked from an end (a family with one neighbour), the lowest first; a
+// ring starts anywhere.
+void assignUnits(UnionFind& sets, std::vector<std::vector<int>>& next, LayeredGraph& g)
 {
-    const int n = int(families.size());
-    UnionFind sets(n);
-    std::vector<std::vector<int>> next(static_cast<size_t>(n));
-    for (const auto& [a, b] : sharedSpousePairs(families)) {
-        sets.unite(a, b);
-        next[size_t(a)].push_back(b);
-        next[size_t(b)].push_back(a);
-    }
+    const int n = int(next.size());
     g.unitOf.assign(size_t(n), -1);
     std::vector<int> unitOfRoot(size_t(n), -1);
     for (int f = 0; f < n; ++f) {
@@ -30,8 +28,6 @@ void groupBySpouse(const std::vector<LayoutFamily>& families, LayeredGraph& g)
             g.members.emplace_back();
         }
     }
-    // Each unit's chain, walked from an end (a family with one neighbour),
-    // the lowest first; a ring starts anywhere.
     std::vector<std::vector<int>> byUnit(g.members.size());
     for (int f = 0; f < n; ++f)
         byUnit[size_t(unitOfRoot[size_t(sets.find(f))])].push_back(f);
@@ -58,18 +54,62 @@ void groupBySpouse(const std::vector<LayoutFamily>& families, LayeredGraph& g)
     }
 }
 
-struct UnitEdge {
-    int from, to, weight;
-};
+// Families sharing a spouse, each run in a chain from one shared spouse
+// to the next, in code order: a man's marriages one after the other, and
+// his second wife's other husband beyond her. A son who married his
+// father's widow would put his parents' family and his own in one unit,
+// one row: the pair of families nearest his own on the way between them
+// is taken apart instead.
+void groupBySpouse(const std::vector<LayoutFamily>& families, const std::vector<LayoutLine>& lines, LayeredGraph& g)
+{
+    const int n = int(families.size());
+    std::vector<std::pair<int, int>> pairs = sharedSpousePairs(families);
+    std::vector<std::vector<int>> next(static_cast<size_t>(n));
+    for (int attempt = 0;; ++attempt) {
+        for (std::vector<int>& around : next)
+            around.clear();
+        UnionFind sets(n);
+        for (const auto& [a, b] : pairs) {
+            sets.unite(a, b);
+            next[size_t(a)].push_back(b);
+            next[size_t(b)].push_back(a);
+        }
+        const auto inside = std::find_if(lines.begin(), lines.end(), [&](const LayoutLine& line) {
+            return line.parents != line.own && sets.find(line.parents) == sets.find(line.own);
+        });
+        if (inside == lines.end()) {
+            assignUnits(sets, next, g);
+            return;
+        }
+        if (attempt == MaxUnitSplits) {  // data this odd: no units at all
+            pairs.clear();
+            continue;
+        }
+        // The way from the parents' family to the own family through the
+        // pairs, and the last pair on it taken out.
+        std::vector<int> cameFrom(static_cast<size_t>(n), -1);
+        std::vector<int> queue{inside->parents};
+        cameFrom[size_t(inside->parents)] = inside->parents;
+        for (size_t i = 0; i < queue.size() && cameFrom[size_t(inside->own)] < 0; ++i)
+            for (int m : next[size_t(queue[i])])
+                if (cameFrom[size_t(m)] < 0) {
+                    cameFrom[size_t(m)] = queue[i];
+                    queue.push_back(m);
+                }
+        const std::pair<int, int> cut{cameFrom[size_t(inside->own)], inside->own};
+        std::erase_if(pairs,
+                      [&](const std::pair<int, int>& p) { return p == cut || p == std::pair(cut.second, cut.first); });
+    }
+}
 
 // Generations of the units, after turning round the lines that close a
 // loop: relatives a generation apart as far as the data allow, every unit
 // below its parents' units, lines kept short.
-std::vector<int> unitLayers(int units, std::vector<UnitEdge> edges)
+std::vector<int> unitLayers(int units, std::vector<RankEdge> edges)
 {
     auto outStart = [&](std::vector<int>& start, std::vector<int>& items, bool reverse) {
         start.assign(size_t(units) + 1, 0);
-        for (const UnitEdge& e : edges)
+        for (const RankEdge& e : edges)
             ++start[size_t(reverse ? e.to : e.from) + 1];
         for (int i = 0; i < units; ++i)
             start[size_t(i) + 1] += start[size_t(i)];
@@ -101,7 +141,7 @@ std::vector<int> unitLayers(int units, std::vector<UnitEdge> edges)
                 stack.pop_back();
                 continue;
             }
-            UnitEdge& e = edges[size_t(out[size_t(next++)])];
+            RankEdge& e = edges[size_t(out[size_t(next++)])];
             if (e.from != u)
                 continue;  // turned round already
             if (state[size_t(e.to)] == OnPath)
@@ -148,7 +188,7 @@ std::vector<int> unitLayers(int units, std::vector<UnitEdge> edges)
     // Then every unit at least a generation below each of its parents',
     // in an order that settles the parents first.
     std::vector<int> pending(static_cast<size_t>(units));
-    for (const UnitEdge& e : edges)
+    for (const RankEdge& e : edges)
         ++pending[size_t(e.to)];
     std::vector<int> topo;
     topo.reserve(size_t(units));
@@ -158,7 +198,7 @@ std::vector<int> unitLayers(int units, std::vector<UnitEdge> edges)
     for (size_t i = 0; i < topo.size(); ++i) {
         const int u = topo[i];
         for (int k = start[size_t(u)]; k < start[size_t(u) + 1]; ++k) {
-            const UnitEdge& e = edges[size_t(out[size_t(k)])];
+            const RankEdge& e = edges[size_t(out[size_t(k)])];
             layer[size_t(e.to)] = std::max(layer[size_t(e.to)], layer[size_t(u)] + 1);
             if (--pending[size_t(e.to)] == 0)
                 topo.push_back(e.to);
@@ -172,12 +212,12 @@ std::vector<int> unitLayers(int units, std::vector<UnitEdge> edges)
         lowestParent = INT_MIN;
         highestChild = INT_MAX;
         for (int k = start[size_t(u)]; k < start[size_t(u) + 1]; ++k) {
-            const UnitEdge& e = edges[size_t(out[size_t(k)])];
+            const RankEdge& e = edges[size_t(out[size_t(k)])];
             down += e.weight;
             highestChild = std::min(highestChild, layer[size_t(e.to)]);
         }
         for (int k = inStart[size_t(u)]; k < inStart[size_t(u) + 1]; ++k) {
-            const UnitEdge& e = edges[size_t(in[size_t(k)])];
+            const RankEdge& e = edges[size_t(in[size_t(k)])];
             up += e.weight;
             lowestParent = std::max(lowestParent, layer[size_t(e.from)]);
         }
@@ -195,6 +235,10 @@ std::vector<int> unitLayers(int units, std::vector<UnitEdge> edges)
                 layer[size_t(u)] = lowestParent + 1;
         }
     }
+    // Exact shortest lines for trees of a size where that stays quick.
+    constexpr int LargestExact = 20000;
+    if (units <= LargestExact)
+        shortenEdges(units, edges, layer, 4 * units + 100);
     const int top = units ? *std::min_element(layer.begin(), layer.end()) : 0;
     for (int& l : layer)
         l -= top;
@@ -267,18 +311,18 @@ LayeredGraph layerFamilies(const std::vector<LayoutFamily>& families, const std:
     g.families = int(families.size());
     for (const LayoutFamily& f : families)
         g.width.push_back(f.width);
-    groupBySpouse(families, g);
+    groupBySpouse(families, lines, g);
 
-    std::vector<UnitEdge> edges;
+    std::vector<RankEdge> edges;
     for (const LayoutLine& line : lines) {
         const int a = g.unitOf[size_t(line.parents)], b = g.unitOf[size_t(line.own)];
         if (a != b)
             edges.push_back({a, b, 1});
     }
     std::sort(edges.begin(), edges.end(),
-              [](const UnitEdge& x, const UnitEdge& y) { return std::pair(x.from, x.to) < std::pair(y.from, y.to); });
-    std::vector<UnitEdge> merged;
-    for (const UnitEdge& e : edges)
+              [](const RankEdge& x, const RankEdge& y) { return std::pair(x.from, x.to) < std::pair(y.from, y.to); });
+    std::vector<RankEdge> merged;
+    for (const RankEdge& e : edges)
         if (!merged.empty() && merged.back().from == e.from && merged.back().to == e.to)
             ++merged.back().weight;
         else

@@ -47,24 +47,25 @@ public:
             const int node = row[i];
             if (i > 0)
                 offset += separation(row[i - 1], node);
-            double sum = 0;
-            int n = 0;
+            double sum = 0, n = 0;
             if (pull != Pull::Down)
                 for (const int* s = m_index.upBegin(node); s != m_index.upEnd(node); ++s) {
                     const LayeredGraph::Segment& seg = m_g.segments[size_t(*s)];
-                    sum += iconX(seg.upper, seg.upperPort) - (seg.lowerPort - half(node));
-                    ++n;
+                    const double w = weight(seg);
+                    sum += w * (iconX(seg.upper, seg.upperPort) - (seg.lowerPort - half(node)));
+                    n += w;
                 }
             if (pull != Pull::Up)
                 for (const int* s = m_index.downBegin(node); s != m_index.downEnd(node); ++s) {
                     const LayeredGraph::Segment& seg = m_g.segments[size_t(*s)];
-                    sum += iconX(seg.lower, seg.lowerPort) - (seg.upperPort - half(node));
-                    ++n;
+                    const double w = weight(seg);
+                    sum += w * (iconX(seg.lower, seg.lowerPort) - (seg.upperPort - half(node)));
+                    n += w;
                 }
             // Without lines on that side a node holds its place, lightly.
-            const double target = n ? sum / n : m_centre[size_t(node)];
+            const double target = n > 0 ? sum / n : m_centre[size_t(node)];
             m_target.push_back(target - offset);
-            m_weight.push_back(n ? double(n) : 0.01);
+            m_weight.push_back(n > 0 ? n : 0.01);
         }
         fitNonDecreasing();
         offset = 0;
@@ -101,6 +102,14 @@ public:
     }
 
 private:
+    // A line through waypoints pulls harder, so that it runs straight
+    // past the generations between, as it is drawn.
+    double weight(const LayeredGraph::Segment& seg) const
+    {
+        constexpr double Straightening = 8;
+        return m_g.isWaypoint(seg.upper) || m_g.isWaypoint(seg.lower) ? Straightening : 1.0;
+    }
+
     double half(int node) const { return double(m_g.width[size_t(node)]) / 2; }
     double iconX(int node, qint64 port) const { return m_centre[size_t(node)] - half(node) + double(port); }
     double separation(int a, int b) const

@@ -1,6 +1,7 @@
 #include "tree/GenerationLayout.h"
 
 #include "base/Progress.h"
+#include "tree/NetworkSimplex.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,35 @@ TEST(GenerationLayout, AMansMarriagesSitSideBySide)
         if (code != 1 && code != 2 && place.top == p.at(1).top) {
             EXPECT_FALSE(place.left > lo && place.left < hi) << "F" << code << " between the marriages";
         }
+}
+
+TEST(GenerationLayout, ASonWhoMarriedHisFathersWidowSitsBelow)
+{
+    // Man 100's marriages F1 (the son's mother) and F2 (widow 200); the son
+    // of F1 married her in F3.
+    Chart c;
+    const int f1 = c.family(1, 100), f2 = c.family(2, 100, 200), f3 = c.family(3, 300, 200);
+    c.line(f1, f3);
+    (void)f2;
+    const auto p = c.layOut();
+    EXPECT_EQ(p.at(1).top, p.at(2).top);
+    EXPECT_EQ(p.at(3).top - p.at(1).top, Pitch);
+}
+
+TEST(NetworkSimplex, ShortensLinesAsFarAsTheRanksAllow)
+{
+    // A line 0 -> 1 -> 2 -> 3, and a root 4 with a leaf 5 that joins at 3:
+    // ranked from the top, 4 sits three ranks above 3; at best, one.
+    const std::vector<RankEdge> edges{{0, 1}, {1, 2}, {2, 3}, {4, 3}, {4, 5}};
+    std::vector<int> rank{0, 1, 2, 3, 0, 1};
+    EXPECT_TRUE(shortenEdges(6, edges, rank, 100));
+    int length = 0;
+    for (const RankEdge& e : edges) {
+        EXPECT_GE(rank[size_t(e.to)] - rank[size_t(e.from)], 1);
+        length += rank[size_t(e.to)] - rank[size_t(e.from)];
+    }
+    EXPECT_EQ(length, 5);
+    EXPECT_FALSE(shortenEdges(6, edges, rank, 100));  // nothing left to gain
 }
 
 TEST(GenerationLayout, PedigreeCollapseKeepsEveryLineDownward)
