@@ -350,7 +350,7 @@ Result<GedcomImportResult> ImportGEDCOM(db::Database& db, const GedcomImportSetu
                 s = model.createAllBlobLinks(db);
             if (s) {
                 const ArrangeStyle style =
-                    result.options.arrangeByGeneration ? ArrangeStyle::ByGeneration : ArrangeStyle::Classic;
+                    dispatcher.options().arrangeByGeneration ? ArrangeStyle::ByGeneration : ArrangeStyle::Classic;
                 if (Result<LongRect> placed = ArrangeFamilies(db, model, *unplaced, style, setup.placement->topLeft,
                                                               setup.placement->grid, setup.progress);
                     !placed)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -408,9 +409,19 @@ std::vector<std::vector<int>> mirrored(std::vector<std::vector<int>> order)
     return order;
 }
 
+// Each generation in a random order (Fisher and Yates, on the engine's own
+// numbers, which the C++ standard fixes).
+std::vector<std::vector<int>> shuffledOrder(std::vector<std::vector<int>> order, std::mt19937& random)
+{
+    for (std::vector<int>& units : order)
+        for (size_t i = units.size(); i > 1; --i)
+            std::swap(units[i - 1], units[size_t(random() % i)]);
+    return order;
+}
+
 }  // namespace
 
-qint64 reduceCrossings(LayeredGraph& graph, const std::function<bool()>& stop)
+qint64 reduceCrossings(LayeredGraph& graph, int firstOrders, const std::function<bool()>& stop)
 {
     // What a search keeps: the order of the units and of families within
     // them (a chain of marriages may be turned round).
@@ -444,14 +455,20 @@ qint64 reduceCrossings(LayeredGraph& graph, const std::function<bool()>& stop)
     constexpr Start Starts[] = {{true, false, false}, {false, true, false}, {false, false, false},
                                 {true, true, false},  {false, true, true},  {false, false, true}};
     constexpr int StartCount = int(std::size(Starts));
-    const int runs = graph.nodeCount() > LargeGraph ? 1 : 2 * StartCount;
+    // Beyond those, shuffled orders, with a fixed seed: the same tree
+    // always gets the same chart.
+    const int runs = graph.nodeCount() > LargeGraph ? 1 : std::max(firstOrders, 1);
+    std::mt19937 random(20261214);
     for (int run = 0; run < runs && best.crossings != 0; ++run) {
         const Start& s = Starts[run % StartCount];
-        graph.order = !s.walk     ? breadthFirstOrder(graph, s.fromTop, s.lastRootFirst)
-                      : s.fromTop ? mirrored(walked)
-                                  : walked;
+        if (run >= 2 * StartCount)
+            graph.order = shuffledOrder(walked, random);
+        else
+            graph.order = !s.walk     ? breadthFirstOrder(graph, s.fromTop, s.lastRootFirst)
+                          : s.fromTop ? mirrored(walked)
+                                      : walked;
         graph.members = chains;
-        ordering.useMean(run >= StartCount);
+        ordering.useMean(run >= StartCount && run < 2 * StartCount);
         ordering.renumberAll();
         // From each: sweeps with swaps while they help, then sifting, and
         // again while a round helps.

@@ -11,9 +11,10 @@ namespace tw {
 // lines' other ends in the generation just swept (a line's end is the icon
 // it leaves, so a family's children's families keep the children's order),
 // then swaps of neighbours while they help, keeping the best order any
-// sweep reached. Returns the crossings left
-// between neighbouring generations; -1 when stopped (the order is then
-// the best found so far).
-qint64 reduceCrossings(LayeredGraph& graph, const std::function<bool()>& stop);
+// sweep reached. The search starts from up to `firstOrders` first orders
+// (one for a tree of more than 50,000 nodes) and keeps the best result.
+// Returns the crossings left between neighbouring generations; -1 when
+// stopped (the order is then the best found so far).
+qint64 reduceCrossings(LayeredGraph& graph, int firstOrders, const std::function<bool()>& stop);
 
 }  // namespace tw

@@ -75,7 +75,7 @@ public:
         std::vector<int> layer{0};
         if (!lines.empty() || families.size() > 1) {
             LayeredGraph graph = layerFamilies(families, lines);
-            if (reduceCrossings(graph, stop) < 0)
+            if (reduceCrossings(graph, firstOrders(graph.nodeCount()), stop) < 0)
                 return false;
             left = placeInRows(graph, m_options.gap, stop);
             if (left.empty())
@@ -91,6 +91,19 @@ public:
     }
 
 private:
+    // How hard the search for fewer crossings tries: as hard as stays quick
+    // for the whole job, so that arranging grows in step with the families.
+    int firstOrders(int nodes) const
+    {
+        const size_t families = m_input.families.size();
+        if (families > 200000)
+            return 1;
+        if (families > 20000)
+            return 3;
+        constexpr int SmallTree = 500, Every = 12, Shuffled = 20;
+        return nodes <= SmallTree ? Every + Shuffled : Every;
+    }
+
     const GenerationLayoutInput& m_input;
     const GenerationLayoutOptions& m_options;
     std::vector<int> m_local;
@@ -147,17 +160,17 @@ Result<std::vector<LayoutPlace>> layOutByGeneration(const GenerationLayoutInput&
         return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user"));
 
     // The largest tree first; the trees in rows about twice as wide as
-    // they are high together, a free row between two rows of trees.
+    // they are high together, the two largest always side by side, a free
+    // row between two rows of trees.
     std::stable_sort(trees.begin(), trees.end(),
                      [](const Tree& a, const Tree& b) { return a.families.size() > b.families.size(); });
-    double area = 0;
-    qint64 widest = 0;
-    for (const Tree& t : trees) {
-        area += double(t.width) * double(t.rows * options.rowPitch);
-        widest = std::max(widest, t.width);
-    }
-    const qint64 rowWidth = std::max(widest, qint64(std::sqrt(2 * area)));
     const qint64 between = 3 * options.gap;
+    double area = 0;
+    for (const Tree& t : trees)
+        area += double(t.width) * double(t.rows * options.rowPitch);
+    qint64 rowWidth = qint64(std::sqrt(2 * area));
+    if (!trees.empty())
+        rowWidth = std::max(rowWidth, trees[0].width + (trees.size() > 1 ? between + trees[1].width : 0));
     std::vector<LayoutPlace> places;
     places.reserve(input.families.size());
     qint64 x = 0, y = 0, rows = 0;

@@ -71,4 +71,52 @@ TEST(CliImport, ImportsPrintsTheCountsAndKeepsTheStartFamily)
     EXPECT_EQ(runCli({QStringLiteral("import"), folder, root.filePath(QStringLiteral("none.ged"))}).code, 1);
 }
 
+// `import --arrange` and `arrange`: the arrangement named is the one used,
+// and arranging leaves no overlap and no upward line.
+TEST(CliImport, ArrangesNewFamiliesAsAskedAndArrangeLaysOutAgain)
+{
+    TempFolder root;
+    // Parents F1 with three married children (F2, F3, F4).
+    QByteArray ged = "0 HEAD\n1 SOUR OTHER\n0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+                     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n";
+    for (int f = 2; f <= 4; ++f) {
+        ged += QStringLiteral("0 @I%1@ INDI\n1 NAME A /Long surname %1/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F%2@\n"
+                              "0 @I%3@ INDI\n1 SEX F\n1 FAMS @F%2@\n0 @F%2@ FAM\n1 HUSB @I%1@\n1 WIFE @I%3@\n")
+                   .arg(f * 10)
+                   .arg(f)
+                   .arg(f * 10 + 1)
+                   .toUtf8();
+        ged.replace("0 @F1@ FAM\n", QStringLiteral("0 @F1@ FAM\n1 CHIL @I%1@\n").arg(f * 10).toUtf8());
+    }
+    root.write(QStringLiteral("family.ged"), ged + "0 TRLR\n");
+    QStringList stats;
+    for (const QString& arrange : {QStringLiteral("classic"), QStringLiteral("generations")}) {
+        const QString folder = root.filePath(arrange);
+        ASSERT_EQ(runCli({QStringLiteral("create"), folder}).code, 0);
+        const CliRun run = runCli({QStringLiteral("import"), folder, root.filePath(QStringLiteral("family.ged")),
+                                   QStringLiteral("--arrange"), arrange, QStringLiteral("--log"),
+                                   root.filePath(QStringLiteral("GedErr.txt"))});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        stats << runCli({QStringLiteral("chart-stats"), root.filePath(arrange)}).out;
+    }
+    EXPECT_NE(stats[0], stats[1]);  // the rows of the two differ in spacing
+
+    const QString folder = root.filePath(QStringLiteral("classic"));
+    const CliRun all = runCli({QStringLiteral("arrange"), folder});
+    ASSERT_EQ(all.code, 0) << all.err.toStdString();
+    EXPECT_TRUE(all.out.startsWith(QStringLiteral("families arranged\t4\n"))) << all.out.toStdString();
+    const QString after = runCli({QStringLiteral("chart-stats"), folder}).out;
+    EXPECT_TRUE(after.contains(QStringLiteral("upward lines\t0\noverlapping rectangles\t0\n"))) << after.toStdString();
+    EXPECT_EQ(after, stats[1]);  // the same layout as the import made
+    EXPECT_TRUE(runCli({QStringLiteral("arrange"), folder, QStringLiteral("--families"), QStringLiteral("2-3")})
+                    .out.startsWith(QStringLiteral("families arranged\t2\n")));
+
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("import"), folder, root.filePath(QStringLiteral("family.ged")),
+                      QStringLiteral("--arrange"), QStringLiteral("rows")},
+          QStringList{QStringLiteral("arrange"), folder, QStringLiteral("--families"), QStringLiteral("3-1")},
+          QStringList{QStringLiteral("arrange")}})
+        EXPECT_EQ(runCli(wrong).code, 2) << wrong.join(u' ').toStdString();
+}
+
 }  // namespace
