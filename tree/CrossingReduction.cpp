@@ -443,20 +443,19 @@ qint64 reduceCrossings(LayeredGraph& graph, int firstOrders, const std::function
     };
     constexpr int MaxSweeps = 24, Patience = 4, MaxRounds = 3, MaxSiftRounds = 4;
     constexpr int LargeGraph = 50000;
-    // Several first orders, as the search settles near where it starts: the
-    // walk's and its mirror image, and breadth-first ones from the oldest
+    // Several first orders, as the search settles near where it starts:
+    // the walk's and its mirror image, breadth-first ones from the oldest
     // generations and from the youngest, each from the first tree root and
-    // from the last; then
-    // all of them again placing units at the mean instead of the median.
-    // A very large tree is searched from the walk's order only.
+    // from the last; then all of them again placing units at the mean
+    // instead of the median; beyond those, orders shuffled with a fixed
+    // seed (the same tree always gets the same chart). A tree of more than
+    // 50,000 nodes is searched from the walk's order only.
     struct Start {
-        bool walk, fromTop, lastRootFirst;  // a walk from the top is the walk's order mirrored
+        bool walk, fromTop, lastRootFirst;  // the walk "from the top" is its mirror image
     };
     constexpr Start Starts[] = {{true, false, false}, {false, true, false}, {false, false, false},
                                 {true, true, false},  {false, true, true},  {false, false, true}};
     constexpr int StartCount = int(std::size(Starts));
-    // Beyond those, shuffled orders, with a fixed seed: the same tree
-    // always gets the same chart.
     const int runs = graph.nodeCount() > LargeGraph ? 1 : std::max(firstOrders, 1);
     std::mt19937 random(20261214);
     for (int run = 0; run < runs && best.crossings != 0; ++run) {

@@ -38,10 +38,10 @@ private:
 std::vector<std::pair<int, int>> sharedSpousePairs(const std::vector<LayoutFamily>& families);
 
 // Gives each family of one connected tree its generation: families that
-// share a spouse together; a family below every family its people are
-// children of, and no lower than its nearest children's families need
-// when more lines run down from it than up; a loop in the data broken
-// where the walk first closes it. Lines that span generations get a
+// share a spouse together (unless a line runs between them); a family
+// below every family its people are children of, the lines as short in
+// all as the network simplex method finds them; a loop in the data broken
+// where a walk first closes it. Lines that span generations get a
 // waypoint in each generation between; the first order of every
 // generation follows a walk of the tree, children in their order.
 LayeredGraph layerFamilies(const std::vector<LayoutFamily>& families, const std::vector<LayoutLine>& lines);

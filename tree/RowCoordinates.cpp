@@ -47,21 +47,22 @@ public:
             const int node = row[i];
             if (i > 0)
                 offset += separation(row[i - 1], node);
+            // Where the node's centre would put its icon right under (or
+            // over) the other end of each line.
             double sum = 0, n = 0;
+            const auto pullTowards = [&](const int* from, const int* to, bool up) {
+                for (const int* s = from; s != to; ++s) {
+                    const LayeredGraph::Segment& seg = m_g.segments[size_t(*s)];
+                    const double w = weight(seg);
+                    const double other = up ? iconX(seg.upper, seg.upperPort) : iconX(seg.lower, seg.lowerPort);
+                    sum += w * (other - ((up ? seg.lowerPort : seg.upperPort) - half(node)));
+                    n += w;
+                }
+            };
             if (pull != Pull::Down)
-                for (const int* s = m_index.upBegin(node); s != m_index.upEnd(node); ++s) {
-                    const LayeredGraph::Segment& seg = m_g.segments[size_t(*s)];
-                    const double w = weight(seg);
-                    sum += w * (iconX(seg.upper, seg.upperPort) - (seg.lowerPort - half(node)));
-                    n += w;
-                }
+                pullTowards(m_index.upBegin(node), m_index.upEnd(node), true);
             if (pull != Pull::Up)
-                for (const int* s = m_index.downBegin(node); s != m_index.downEnd(node); ++s) {
-                    const LayeredGraph::Segment& seg = m_g.segments[size_t(*s)];
-                    const double w = weight(seg);
-                    sum += w * (iconX(seg.lower, seg.lowerPort) - (seg.upperPort - half(node)));
-                    n += w;
-                }
+                pullTowards(m_index.downBegin(node), m_index.downEnd(node), false);
             // Without lines on that side a node holds its place, lightly.
             const double target = n > 0 ? sum / n : m_centre[size_t(node)];
             m_target.push_back(target - offset);

@@ -1,8 +1,8 @@
 #include "tree/ChartArrangement.h"
 
-#include "base/Progress.h"
 #include "core/db/Query.h"
 #include "CoupleDatabase.h"
+#include "StopAtOnce.h"
 #include "tree/ChartStatistics.h"
 #include "tree/RowSpacing.h"
 
@@ -79,18 +79,11 @@ TEST_F(ChartArrangement, ByGenerationAFreeAreaIsTakenAsAskedAndChildrenGoBelow)
     EXPECT_EQ(stats.crossings, 0);
 }
 
-class StopAtOnce : public Progress {
-public:
-    void start(const QString&, qint64, Abort) override {}
-    bool aborted(qint64) override { return true; }
-    void finish() override {}
-};
-
 TEST_F(ChartArrangement, AnAbortLeavesTheChartAsItWas)
 {
     oldAndNew();
     TreeModel model = chart();
-    StopAtOnce stop;
+    test::StopAtOnce stop;
     Result<LongRect> placed =
         ArrangeFamilies(*db, model, {3, 4, 5}, ArrangeStyle::ByGeneration, {5000, 7000}, 0, &stop);
     ASSERT_FALSE(placed.ok());

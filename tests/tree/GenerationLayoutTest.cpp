@@ -1,6 +1,6 @@
 #include "tree/GenerationLayout.h"
 
-#include "base/Progress.h"
+#include "StopAtOnce.h"
 #include "tree/NetworkSimplex.h"
 
 #include <gtest/gtest.h>
@@ -199,13 +199,6 @@ TEST(GenerationLayout, ALineThousandsOfGenerationsDeep)
     EXPECT_EQ(p.at(Generations).left - p.at(1).left, qint64(Generations - 1) * (50 - 22));
 }
 
-class StopAtOnce : public Progress {
-public:
-    void start(const QString&, qint64, Abort) override {}
-    bool aborted(qint64) override { return true; }
-    void finish() override {}
-};
-
 TEST(GenerationLayout, StopsWhenTheUserAborts)
 {
     Chart c;
@@ -214,7 +207,7 @@ TEST(GenerationLayout, StopsWhenTheUserAborts)
         if (f > 0)
             c.line(f / 2, f, 10 + 80 * (f % 2));
     }
-    StopAtOnce stop;
+    test::StopAtOnce stop;
     const Result<std::vector<LayoutPlace>> places = layOutByGeneration(c.input, {}, &stop);
     ASSERT_FALSE(places.ok());
     EXPECT_EQ(places.error().code, ErrorCode::Aborted);
