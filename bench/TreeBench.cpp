@@ -5,6 +5,7 @@
 #include "core/DatabaseFolder.h"
 #include "core/RecordRules.h"
 #include "core/TreeGenerator.h"
+#include "tree/GenerationLayout.h"
 #include "tree/TreeModel.h"
 
 #include <QDir>
@@ -76,6 +77,27 @@ void TreeBuildModel(benchmark::State& state)
     state.counters["bytes/family"] = bytes / double(std::max<size_t>(model.famRects().size(), 1));
 }
 
+// Laying every family of the generated chart out by generation (without
+// reading the chart or storing the places).
+void TreeArrangeByGeneration(benchmark::State& state)
+{
+    TreeModel* model = chartModel(state);
+    if (!model)
+        return;
+    QList<qint32> families;
+    for (const TFamRect& r : model->famRects())
+        families.append(r.code);
+    const GenerationLayoutInput input = layoutInputFrom(*model, families);
+    for (auto _ : state) {
+        Result<std::vector<LayoutPlace>> places = layOutByGeneration(input, {});
+        if (!places)
+            state.SkipWithError("layout failed");
+        benchmark::DoNotOptimize(places);
+    }
+    state.counters["families"] = double(input.families.size());
+    state.counters["lines"] = double(input.lines.size());
+}
+
 }  // namespace
 
 BENCHMARK(TreeBuildModel)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -130,6 +152,7 @@ void TreeRepaint(benchmark::State& state)
 }  // namespace
 
 // 100 % (argument 100), and zoomed out until the whole chart is in view (0).
+BENCHMARK(TreeArrangeByGeneration)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeRepaint)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
 
 #include "tree/FamilyGraph.h"
