@@ -11,6 +11,9 @@
 //   tarwell_bench --benchmark_filter='GedcomScaling/(deep|wide)/25000/'
 
 #include "core/DatabaseFolder.h"
+#include "core/RecordRules.h"
+#include "core/TreeGenerator.h"
+#include "gedcom/GedcomExport.h"
 #include "gedcom/GedcomImport.h"
 #include "gedcom/GedcomReader.h"
 
@@ -299,6 +302,45 @@ void registerGedcomScaling(const QList<QByteArray>& shapes, const std::vector<qi
                 ->Unit(benchmark::kMillisecond);
 }
 
+// Writing a generated database of --people individuals for this program
+// (every option that reads more on): individuals per second and peak memory.
+void GedcomExportGenerated(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("Tree"));
+    QDir().mkpath(folder);
+    if (!createDatabaseTables(folder).ok()) {
+        state.SkipWithError("create failed");
+        return;
+    }
+    auto db = openDatabaseFolder(folder);
+    if (!db || !generateTree(**db, g_recordPeople, 5, RecordRulesConfig()).ok()) {
+        state.SkipWithError("generate failed");
+        return;
+    }
+    GedcomExportSetup setup;
+    setup.file = QDir(root.path()).filePath(QStringLiteral("out.ged"));
+    setup.options.receiver = GedcomReceiver::TarwellPro;
+    setup.options.characterSet = CharacterSet::Utf8;
+    setup.options.aliases = setup.options.nonGedcomFields = true;
+    setup.options.submitterName = QStringLiteral("Bench");
+    qint64 people = 0;
+    for (auto _ : state) {
+        Result<GedcomExportResult> r = ExportGEDCOM(**db, setup);
+        if (!r) {
+            state.SkipWithError("export failed");
+            return;
+        }
+        people = r->people;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["individuals/s"] =
+        benchmark::Counter(double(people) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+BENCHMARK(GedcomExportGenerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(GedcomImportGenerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(GedcomImportLargestSharedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(GedcomReadGenerated)->Unit(benchmark::kMillisecond);

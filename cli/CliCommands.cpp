@@ -33,6 +33,13 @@ const Command Commands[] = {
      u"       [--arrange generations|classic]\n"
      u"                              add a GEDCOM file to a database (log: GedErr.txt)",
      importCommand},
+    {u"export",
+     u"export DIR FILE.ged [--ansel | --utf8] [--families all|N-M|N,M,...] [--person N]\n"
+     u"       [--receiver file|tarwell|ancestral|templeready] [--aliases] [--no-sources]\n"
+     u"       [--no-notes] [--ref-numbers] [--user-fields] [--keep-births-private]\n"
+     u"       [--privacy N] [--submitter NAME] [--lossy]\n"
+     u"                              write a GEDCOM file of a database (all of it by default)",
+     exportCommand},
     {u"chart-stats",
      u"chart-stats DIR             count what makes the chart hard to read: line\n"
      u"                              crossings, upward lines, overlapping rectangles",

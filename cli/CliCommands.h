@@ -29,6 +29,7 @@ int dateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int importCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int phoneticCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int chartStatsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int exportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int arrangeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.

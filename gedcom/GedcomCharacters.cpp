@@ -2,7 +2,10 @@
 
 #include "base/CodePages.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -73,7 +76,109 @@ const std::array<char16_t, 256>& table(CharacterSet set)
     }
 }
 
+// What a character becomes in one 8-bit set: sorted (character, bytes)
+// pairs, bytes one or two long (a mark before its letter).
+using EncodeTable = std::vector<std::pair<char16_t, QByteArray>>;
+
+const QByteArray* lookUp(const EncodeTable& t, char16_t c)
+{
+    auto it = std::lower_bound(t.begin(), t.end(), c, [](const auto& e, char16_t v) { return e.first < v; });
+    return it != t.end() && it->first == c ? &it->second : nullptr;
+}
+
+const EncodeTable& ansiEncoding()
+{
+    static const EncodeTable t = [] {
+        EncodeTable e;
+        const std::array<char16_t, 256>& ansi = table(CharacterSet::Ansi);
+        for (int b = 0x80; b < 0x100; ++b)
+            if (ansi[size_t(b)] != 0xFFFD && ansi[size_t(b)] != 0)
+                e.emplace_back(ansi[size_t(b)], QByteArray(1, char(b)));
+        std::sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return e;
+    }();
+    return t;
+}
+
+// ANSEL: its spacing characters and marks, then every letter that
+// decomposes into ASCII (or an ANSEL letter) and ANSEL marks, and the
+// stand-ins the Windows quotes and accent have always had.
+const EncodeTable& anselEncoding()
+{
+    static const EncodeTable t = [] {
+        EncodeTable e;
+        EncodeTable base;
+        for (int b = 0xA1; b < 0xE0; ++b)
+            if (const char16_t c = kAnselSpacing[b - 0xA0])
+                base.emplace_back(c, QByteArray(1, char(b)));
+        std::sort(base.begin(), base.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        EncodeTable marks;
+        for (int b = 0xE0; b < 0x100; ++b)
+            if (const char16_t c = kAnselMarks[b - 0xE0])
+                marks.emplace_back(c, QByteArray(1, char(b)));
+        std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        e = base;
+        e.insert(e.end(), marks.begin(), marks.end());
+        for (char16_t c = 0xA0; c < 0x2000; ++c) {
+            if (lookUp(base, c))
+                continue;
+            const QString parts = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+            if (parts.size() < 2)
+                continue;
+            QByteArray bytes;
+            bool ok = true;
+            for (qsizetype i = 1; i < parts.size() && ok; ++i)
+                if (const QByteArray* m = lookUp(marks, parts[i].unicode()))
+                    bytes += *m;
+                else
+                    ok = false;
+            const char16_t letter = parts[0].unicode();
+            if (letter < 0x80)
+                bytes += char(letter);
+            else if (const QByteArray* b = lookUp(base, letter))
+                bytes += *b;
+            else
+                ok = false;
+            if (ok)
+                e.emplace_back(c, bytes);
+        }
+        for (const auto& [c, bytes] :
+             {std::pair<char16_t, const char*>{0x2018, "\xB0"}, {0x2019, "\xAE"}, {0x00B4, "\xA7"}})
+            e.emplace_back(c, QByteArray(bytes));
+        std::sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return e;
+    }();
+    return t;
+}
+
 }  // namespace
+
+QByteArray encodeGedcomText(QStringView text, CharacterSet set, qint64* unwritable)
+{
+    if (set == CharacterSet::Utf8)
+        return text.toUtf8();
+    const EncodeTable& t = set == CharacterSet::Ansel ? anselEncoding() : ansiEncoding();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        if (const QByteArray* bytes = lookUp(t, c)) {
+            out += *bytes;
+            continue;
+        }
+        // One blank for a character, also for one outside the 16-bit plane.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        out += ' ';
+        if (unwritable)
+            ++*unwritable;
+    }
+    return out;
+}
 
 QString decodeGedcomBytes(QByteArrayView bytes, CharacterSet set)
 {

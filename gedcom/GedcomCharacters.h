@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -23,5 +24,11 @@ enum class CharacterSet {
 // after it and are composed where Unicode has a single letter); bytes the
 // set leaves undefined become U+FFFD.
 QString decodeGedcomBytes(QByteArrayView bytes, CharacterSet set);
+
+// Text in the character set of a file being written: Windows ANSI, ANSEL
+// (a letter with marks as the marks before the letter) or UTF-8. A
+// character the set cannot carry is written as a blank and counted in
+// `unwritable` (never for UTF-8).
+QByteArray encodeGedcomText(QStringView text, CharacterSet set, qint64* unwritable = nullptr);
 
 }  // namespace tw

@@ -3,6 +3,8 @@
 #include "core/db/Database.h"
 #include "core/db/Statement.h"
 
+#include <vector>
+
 namespace tw::db {
 
 struct Query::Impl {
@@ -11,6 +13,9 @@ struct Query::Impl {
     bool readOnly = true;
     bool started = false;
     int nextBind = 0;
+    // Column names as text, made on the first look-up by name: callers
+    // that read by name ask once per field and row.
+    std::vector<QString> names;
     int changes = 0;
 };
 
@@ -100,10 +105,12 @@ QString Query::columnName(int column) const
 
 int Query::columnIndex(QStringView name) const
 {
-    const int n = columnCount();
-    for (int i = 0; i < n; ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+    if (d->names.empty())
+        for (int i = 0; i < columnCount(); ++i)
+            d->names.push_back(columnName(i));
+    for (size_t i = 0; i < d->names.size(); ++i)
+        if (d->names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 

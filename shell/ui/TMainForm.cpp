@@ -3,6 +3,7 @@
 #include "core/DateConfigSettings.h"
 #include "core/DateFields.h"
 #include "core/db/Query.h"
+#include "core/ProgramInfo.h"
 #include "core/RecordLinks.h"
 #include "core/Schema.h"
 #include "core/ui/TPhoneticsForm.h"
@@ -68,8 +69,6 @@ public:
 private:
     QWidget* m_owner;
 };
-
-const QString ProgramVersion = QStringLiteral("3.30");
 
 }  // namespace
 
@@ -935,8 +934,8 @@ void TMainForm::openHelp(int topic)
 
 void TMainForm::showAbout()
 {
-    m_prompts->ask({QString::fromUtf16(ProgramTitle) + QStringLiteral("\nVersion ") + ProgramVersion +
-                        QStringLiteral("\n\nA family history program for Linux."),
+    m_prompts->ask({QString::fromUtf16(ProgramTitle) + QStringLiteral("\nVersion ") +
+                        QString::fromUtf16(ProgramVersion) + QStringLiteral("\n\nA family history program for Linux."),
                     {},
                     {},
                     0,
@@ -1100,7 +1099,7 @@ void TMainForm::writeSettings()
                                      int(std::min<qint64>(m_treeArea->view().originY, INT_MAX)));
     if (Status s = m_session->writeDatabaseSettings(); !s)
         failures << s.message();
-    if (Status s = m_preferences.save(AppPaths::programSettingsFile(), ProgramVersion); !s)
+    if (Status s = m_preferences.save(AppPaths::programSettingsFile(), QString::fromUtf16(ProgramVersion)); !s)
         failures << s.message();
     if (Status s = m_regional.save(m_regionalFile); !s)
         failures << s.message();
