@@ -2,6 +2,8 @@
 
 #include "base/CodePages.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -155,11 +157,23 @@ const EncodeTable& anselEncoding()
 
 QByteArray encodeGedcomText(QStringView text, CharacterSet set, qint64* unwritable)
 {
-    if (set == CharacterSet::Utf8)
-        return text.toUtf8();
-    const EncodeTable& t = set == CharacterSet::Ansel ? anselEncoding() : ansiEncoding();
     QByteArray out;
-    out.reserve(text.size());
+    appendGedcomText(out, text, set, unwritable);
+    return out;
+}
+
+void appendGedcomText(QByteArray& out, QStringView text, CharacterSet set, qint64* unwritable)
+{
+    if (set == CharacterSet::Utf8) {
+        // At most three bytes a UTF-16 unit, written in place.
+        const qsizetype at = out.size();
+        out.resize(at + 3 * text.size());
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char* end = encoder.appendToBuffer(out.data() + at, text);
+        out.resize(end - out.constData());
+        return;
+    }
+    const EncodeTable& t = set == CharacterSet::Ansel ? anselEncoding() : ansiEncoding();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
@@ -177,7 +191,6 @@ QByteArray encodeGedcomText(QStringView text, CharacterSet set, qint64* unwritab
         if (unwritable)
             ++*unwritable;
     }
-    return out;
 }
 
 QString decodeGedcomBytes(QByteArrayView bytes, CharacterSet set)

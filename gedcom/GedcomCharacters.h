@@ -30,5 +30,7 @@ QString decodeGedcomBytes(QByteArrayView bytes, CharacterSet set);
 // character the set cannot carry is written as a blank and counted in
 // `unwritable` (never for UTF-8).
 QByteArray encodeGedcomText(QStringView text, CharacterSet set, qint64* unwritable = nullptr);
+// The same, added to the end of `out`.
+void appendGedcomText(QByteArray& out, QStringView text, CharacterSet set, qint64* unwritable = nullptr);
 
 }  // namespace tw

@@ -43,7 +43,50 @@ void sortUnique(Codes& codes)
 // table is read once, whatever the size of the export.
 class RowsByKey {
 public:
-    using Row = std::vector<db::DbValue>;
+    // One row: its cells after the key.
+    class Row {
+    public:
+        const db::DbValue& operator[](int i) const { return m_cells[i]; }
+
+    private:
+        friend class RowsByKey;
+        explicit Row(const db::DbValue* cells)
+            : m_cells(cells)
+        {}
+        const db::DbValue* m_cells;
+    };
+    // The rows of one key, in the order the query gave them.
+    class Rows {
+    public:
+        class Iterator {
+        public:
+            Row operator*() const { return Row(m_at); }
+            Iterator& operator++()
+            {
+                m_at += m_width;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+        private:
+            friend class Rows;
+            Iterator(const db::DbValue* at, int width)
+                : m_at(at)
+                , m_width(width)
+            {}
+            const db::DbValue* m_at;
+            int m_width;
+        };
+        Iterator begin() const { return {m_cells, m_width}; }
+        Iterator end() const { return {m_cells + m_count * m_width, m_width}; }
+        bool empty() const { return m_count == 0; }
+
+    private:
+        friend class RowsByKey;
+        const db::DbValue* m_cells = nullptr;
+        int m_width = 0;
+        qsizetype m_count = 0;
+    };
 
     RowsByKey(db::Database& db, const QString& sql, const QList<db::DbValue>& binds = {})
         : m_query(db, sql)
@@ -51,29 +94,34 @@ public:
         for (const db::DbValue& v : binds)
             m_query.addBind(v);
         m_more = m_query.next();
+        m_width = std::max(m_query.columnCount() - 1, 0);
     }
 
-    // The rows of `key`; keys must be asked in ascending order.
-    const std::vector<Row>& rowsOf(qint64 key)
+    // The rows of `key`; keys must be asked in ascending order. The cells
+    // are kept in one array whose room is reused from key to key.
+    Rows rowsOf(qint64 key)
     {
-        m_rows.clear();
+        m_cells.clear();
         while (m_more && m_query.integer(0) < key)
             m_more = m_query.next();
         while (m_more && m_query.integer(0) == key) {
-            Row row;
-            for (int c = 1; c < m_query.columnCount(); ++c)
-                row.push_back(m_query.value(c));
-            m_rows.push_back(std::move(row));
+            for (int c = 1; c <= m_width; ++c)
+                m_cells.push_back(m_query.value(c));
             m_more = m_query.next();
         }
-        return m_rows;
+        Rows rows;
+        rows.m_cells = m_cells.data();
+        rows.m_width = m_width;
+        rows.m_count = m_width ? qsizetype(m_cells.size()) / m_width : 0;
+        return rows;
     }
     const Status& status() const { return m_query.status(); }
 
 private:
     db::Query m_query;
     bool m_more = false;
-    std::vector<Row> m_rows;
+    int m_width = 0;
+    std::vector<db::DbValue> m_cells;
 };
 
 // Every key a query lists (its first column), sorted.
@@ -309,7 +357,7 @@ private:
     mutable size_t m_next = 0;
 };
 
-using Rows = std::vector<RowsByKey::Row>;
+using Rows = RowsByKey::Rows;
 
 // The events of the standard fields: the name their citations are filed
 // under, the GEDCOM tag, the date group and the place field.
@@ -509,25 +557,27 @@ private:
             return m_people->status();
         const RecordCursor& p = *m_people;
         const QString letter = recordKindText(RecordKind::Person);
-        const Rows& cites = stream(m_personCites, citationsSql(), {letter}).rowsOf(code);
-        m_out.pointerLine(QStringLiteral("0 @I%1@ INDI").arg(code));
+        const Rows cites = stream(m_personCites, citationsSql(), {letter}).rowsOf(code);
+        m_out.pointerLine(QStringLiteral("0 @I") + QString::number(code) + QStringLiteral("@ INDI"));
         if (m_o.refNumbers)
             m_out.value(1, u"REFN", QString::number(code));
         m_out.value(1, u"NAME",
                     p.string(PeopleField::Firstnames) + QStringLiteral(" /") + p.string(PeopleField::Surname) + u'/');
         // The fields filed under NAME belong to the name's group.
-        std::vector<TaggedValue> nameFields;
-        std::vector<TaggedValue> other;
+        // Kept between records: their room is made once.
+        std::vector<TaggedValue>& nameFields = m_nameFields;
+        std::vector<TaggedValue>& other = m_otherFields;
+        nameFields.clear();
+        other.clear();
         for (const ExportField& f : m_personFields.mapped)
             (f.tag1 == u"NAME" ? nameFields : other).push_back({f.name, f.tag1, f.tag2, f.tag3, fieldValue(p, f)});
         tagged(nameFields, cites, QStringLiteral("NAME"), {QStringLiteral("~Name")});
         if (m_o.aliases)
-            for (const RowsByKey::Row& a :
-                 stream(m_aliases, QStringLiteral("SELECT PersonCode, Firstnames, Surname, "
-                                                  "\"Date of change~D\", \"Date of change~B\" "
-                                                  "FROM Aliases ORDER BY PersonCode, "
-                                                  "\"Date of change~J\", \"Order\""))
-                     .rowsOf(code)) {
+            for (const RowsByKey::Row a : stream(m_aliases, QStringLiteral("SELECT PersonCode, Firstnames, Surname, "
+                                                                           "\"Date of change~D\", \"Date of change~B\" "
+                                                                           "FROM Aliases ORDER BY PersonCode, "
+                                                                           "\"Date of change~J\", \"Order\""))
+                                              .rowsOf(code)) {
                 const QString first = a[0].toString(), surname = a[1].toString();
                 if (first.isEmpty() && surname.isEmpty())
                     continue;
@@ -539,7 +589,8 @@ private:
         m_out.value(1, u"SEX", p.integer(PeopleField::Male) ? u"M" : u"F");
         const bool dead = p.integer(PeopleField::Dead) != 0;
         const bool birthsShown = !m_o.keepBirthsPrivate || dead;
-        std::vector<TaggedValue> events;
+        std::vector<TaggedValue>& events = m_events;
+        events.clear();
         for (const Event& e : personEvents())
             if (birthsShown || (e.tag != u"BIRT" && e.tag != u"CHR")) {
                 events.push_back({e.name, e.tag, QStringLiteral("DATE"), {}, dateOf(p, e.date)});
@@ -555,16 +606,16 @@ private:
         notes(stream(m_personNotes, notesSql(), {letter}).rowsOf(code));
         citations(1, cites, {QStringLiteral("~General")});
         // The first family the person is a child of, if it is written.
-        for (const RowsByKey::Row& c : stream(m_childOf,
-                                              QStringLiteral("SELECT ChildMarr, PersFam FROM Links "
-                                                             "WHERE RecType = ? ORDER BY ChildMarr, _RecNo"),
-                                              {linkKindText(LinkKind::Children)})
-                                           .rowsOf(code))
+        for (const RowsByKey::Row c : stream(m_childOf,
+                                             QStringLiteral("SELECT ChildMarr, PersFam FROM Links "
+                                                            "WHERE RecType = ? ORDER BY ChildMarr, _RecNo"),
+                                             {linkKindText(LinkKind::Children)})
+                                          .rowsOf(code))
             if (contains(m_sel.families, c[0].toInt())) {
-                m_out.pointerLine(QStringLiteral("1 FAMC @F%1@").arg(c[0].toInt()));
+                m_out.pointerLine(QStringLiteral("1 FAMC @F") + QString::number(c[0].toInt()) + u'@');
                 break;
             }
-        for (const RowsByKey::Row& m :
+        for (const RowsByKey::Row m :
              stream(m_marriages,
                     QStringLiteral("SELECT PersFam, ChildMarr, Definite FROM Links WHERE RecType = ? "
                                    "ORDER BY PersFam, \"Order\", _RecNo"),
@@ -572,7 +623,7 @@ private:
                  .rowsOf(code)) {
             if (!contains(m_sel.families, m[0].toInt()))
                 continue;
-            m_out.pointerLine(QStringLiteral("1 FAMS @F%1@").arg(m[0].toInt()));
+            m_out.pointerLine(QStringLiteral("1 FAMS @F") + QString::number(m[0].toInt()) + u'@');
             if (m_tarwell && !m[1].isNull() && m[1].toInt() == 0)
                 m_out.value(2, u"_DEFT", u"N");
         }
@@ -588,11 +639,12 @@ private:
             return m_families->status();
         const RecordCursor& f = *m_families;
         const QString letter = recordKindText(RecordKind::Family);
-        const Rows& cites = stream(m_familyCites, citationsSql(), {letter}).rowsOf(code);
-        m_out.pointerLine(QStringLiteral("0 @F%1@ FAM").arg(code));
+        const Rows cites = stream(m_familyCites, citationsSql(), {letter}).rowsOf(code);
+        m_out.pointerLine(QStringLiteral("0 @F") + QString::number(code) + QStringLiteral("@ FAM"));
         if (m_o.refNumbers)
             m_out.value(1, u"REFN", QString::number(code));
-        std::vector<TaggedValue> events;
+        std::vector<TaggedValue>& events = m_events;
+        events.clear();
         for (const Event& e : familyEvents()) {
             events.push_back({e.name, e.tag, QStringLiteral("DATE"), {}, dateOf(f, e.date)});
             events.push_back({e.name, e.tag, QStringLiteral("PLAC"), {}, f.string(e.place)});
@@ -612,7 +664,7 @@ private:
                                 .arg(f.integer(FamiliesField::FamRectX))
                                 .arg(f.integer(FamiliesField::FamRectY)));
         }
-        for (const RowsByKey::Row& parent :
+        for (const RowsByKey::Row parent :
              stream(m_parents,
                     QStringLiteral("SELECT ChildMarr, PersFam FROM Links WHERE RecType = ? ORDER BY ChildMarr, _RecNo"),
                     {linkKindText(LinkKind::Marriages)})
@@ -621,7 +673,7 @@ private:
             if (const std::optional<bool> male = maleOf(who))
                 m_out.pointerLine(QStringLiteral("1 %1 @I%2@").arg(*male ? u"HUSB" : u"WIFE").arg(who));
         }
-        for (const RowsByKey::Row& child :
+        for (const RowsByKey::Row child :
              stream(m_children,
                     QStringLiteral("SELECT PersFam, ChildMarr, Definite FROM Links WHERE RecType = ? "
                                    "ORDER BY PersFam, \"Order\", _RecNo"),
@@ -630,7 +682,7 @@ private:
             const qint64 who = child[0].toInt();
             if (!maleOf(who))
                 continue;
-            m_out.pointerLine(QStringLiteral("1 CHIL @I%1@").arg(who));
+            m_out.pointerLine(QStringLiteral("1 CHIL @I") + QString::number(who) + u'@');
             if (m_tarwell && !child[1].isNull() && child[1].toInt() == 0)
                 m_out.value(2, u"_DEFT", u"N");
         }
@@ -769,8 +821,10 @@ private:
 
     static bool hasCitations(const Rows& cites, const QString& field)
     {
-        return std::any_of(cites.begin(), cites.end(),
-                           [&](const RowsByKey::Row& c) { return c[0].toString() == field; });
+        for (const RowsByKey::Row c : cites)
+            if (c[0].toString() == field)
+                return true;
+        return false;
     }
 
     // The citations of some fields at a level, from Sources rows
@@ -780,7 +834,7 @@ private:
         if (!m_o.sources)
             return;
         for (const QString& field : fields)
-            for (const RowsByKey::Row& c : cites) {
+            for (const RowsByKey::Row c : cites) {
                 if (c[0].toString() != field)
                     continue;
                 if (c[1].isNull())
@@ -816,7 +870,7 @@ private:
     {
         if (!m_o.notes)
             return;
-        for (const RowsByKey::Row& n : rows) {
+        for (const RowsByKey::Row n : rows) {
             const QString text = n[0].toString();
             if (text.isEmpty() || n[2].toInt() > m_o.privacy)
                 continue;
@@ -846,6 +900,7 @@ private:
     GedcomExportResult m_result;
     qint64 m_unwritableSoFar = 0;
     std::vector<std::pair<qint64, bool>> m_sexes;
+    std::vector<TaggedValue> m_nameFields, m_otherFields, m_events;
     std::unique_ptr<RecordCursor> m_people, m_families, m_documents, m_repositories;
     std::unique_ptr<RowsByKey> m_aliases, m_personNotes, m_familyNotes, m_personCites, m_familyCites, m_childOf,
         m_marriages, m_parents, m_children;

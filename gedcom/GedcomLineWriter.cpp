@@ -94,7 +94,7 @@ void GedcomLineWriter::write(const QString& line)
 {
     if (!m_status)
         return;
-    m_buffer += encodeGedcomText(line, m_set, &m_unwritable);
+    appendGedcomText(m_buffer, line, m_set, &m_unwritable);
     m_buffer += "\r\n";
     if (m_buffer.size() >= FlushAt)
         flush();
