@@ -9,6 +9,8 @@
 #include "core/SchemaFields.h"
 #include "core/StoredDate.h"
 #include "core/UserFields.h"
+#include "gedcom/GedcomExportReading.h"
+#include "gedcom/GedcomExportSelection.h"
 #include "gedcom/GedcomLineWriter.h"
 
 #include <QFileInfo>
@@ -24,229 +26,6 @@ namespace {
 constexpr char16_t MonthTags[12][4] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
                                        u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
 constexpr char16_t QualifierTags[4][4] = {u"ABT", u"AFT", u"BEF", u"EST"};
-
-using Codes = std::vector<qint64>;
-
-bool contains(const Codes& codes, qint64 code)
-{
-    return std::binary_search(codes.begin(), codes.end(), code);
-}
-
-void sortUnique(Codes& codes)
-{
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-}
-
-// The rows of one query, which lists its key first and in ascending order,
-// handed out key by key. The records are written in code order, so every
-// table is read once, whatever the size of the export.
-class RowsByKey {
-public:
-    // One row: its cells after the key.
-    class Row {
-    public:
-        const db::DbValue& operator[](int i) const { return m_cells[i]; }
-
-    private:
-        friend class RowsByKey;
-        explicit Row(const db::DbValue* cells)
-            : m_cells(cells)
-        {}
-        const db::DbValue* m_cells;
-    };
-    // The rows of one key, in the order the query gave them.
-    class Rows {
-    public:
-        class Iterator {
-        public:
-            Row operator*() const { return Row(m_at); }
-            Iterator& operator++()
-            {
-                m_at += m_width;
-                return *this;
-            }
-            bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
-
-        private:
-            friend class Rows;
-            Iterator(const db::DbValue* at, int width)
-                : m_at(at)
-                , m_width(width)
-            {}
-            const db::DbValue* m_at;
-            int m_width;
-        };
-        Iterator begin() const { return {m_cells, m_width}; }
-        Iterator end() const { return {m_cells + m_count * m_width, m_width}; }
-        bool empty() const { return m_count == 0; }
-
-    private:
-        friend class RowsByKey;
-        const db::DbValue* m_cells = nullptr;
-        int m_width = 0;
-        qsizetype m_count = 0;
-    };
-
-    RowsByKey(db::Database& db, const QString& sql, const QList<db::DbValue>& binds = {})
-        : m_query(db, sql)
-    {
-        for (const db::DbValue& v : binds)
-            m_query.addBind(v);
-        m_more = m_query.next();
-        m_width = std::max(m_query.columnCount() - 1, 0);
-    }
-
-    // The rows of `key`; keys must be asked in ascending order. The cells
-    // are kept in one array whose room is reused from key to key.
-    Rows rowsOf(qint64 key)
-    {
-        m_cells.clear();
-        while (m_more && m_query.integer(0) < key)
-            m_more = m_query.next();
-        while (m_more && m_query.integer(0) == key) {
-            for (int c = 1; c <= m_width; ++c)
-                m_cells.push_back(m_query.value(c));
-            m_more = m_query.next();
-        }
-        Rows rows;
-        rows.m_cells = m_cells.data();
-        rows.m_width = m_width;
-        rows.m_count = m_width ? qsizetype(m_cells.size()) / m_width : 0;
-        return rows;
-    }
-    const Status& status() const { return m_query.status(); }
-
-private:
-    db::Query m_query;
-    bool m_more = false;
-    int m_width = 0;
-    std::vector<db::DbValue> m_cells;
-};
-
-// Every key a query lists (its first column), sorted.
-Result<Codes> readCodes(db::Database& db, const QString& sql, const QList<db::DbValue>& binds = {})
-{
-    db::Query q(db, sql);
-    for (const db::DbValue& v : binds)
-        q.addBind(v);
-    Codes codes;
-    while (q.next())
-        codes.push_back(q.integer(0));
-    if (!q.status())
-        return q.status().error();
-    sortUnique(codes);
-    return codes;
-}
-
-// What is written: people, families, documents and repositories, each by
-// code. Kept in memory, sorted, rather than in a work table.
-struct Selection {
-    Codes people, families, documents, repositories;
-};
-
-Result<Selection> select(db::Database& db, const GedcomExportOptions& o)
-{
-    Selection s;
-    const QString person = recordKindText(RecordKind::Person), family = recordKindText(RecordKind::Family);
-    const QString marriage = linkKindText(LinkKind::Marriages), child = linkKindText(LinkKind::Children);
-    Result<Codes> everyPerson = readCodes(db, QStringLiteral("SELECT Code FROM People"));
-    if (!everyPerson)
-        return everyPerson.error();
-    switch (o.what) {
-    case ExportSelection::AllFamilies: {
-        Result<Codes> f = readCodes(db, QStringLiteral("SELECT Code FROM Families"));
-        if (!f)
-            return f.error();
-        s.families = std::move(*f);
-        s.people = *everyPerson;  // those without a family too
-        break;
-    }
-    case ExportSelection::SelectedFamilies:
-    case ExportSelection::FamilyRange: {
-        Result<Codes> f = o.what == ExportSelection::FamilyRange
-                              ? readCodes(db, QStringLiteral("SELECT Code FROM Families WHERE Code BETWEEN ? AND ?"),
-                                          {o.rangeFrom, o.rangeTo})
-                              : readCodes(db, QStringLiteral("SELECT Code FROM Families"));
-        if (!f)
-            return f.error();
-        if (o.what == ExportSelection::SelectedFamilies) {
-            Codes chosen(o.selectedFamilies.begin(), o.selectedFamilies.end());
-            sortUnique(chosen);
-            for (qint64 code : *f)
-                if (contains(chosen, code))
-                    s.families.push_back(code);
-        } else {
-            s.families = std::move(*f);
-        }
-        // Parents and children of those families that exist.
-        db::Query links(db, QStringLiteral("SELECT RecType, PersFam, ChildMarr FROM Links WHERE RecType IN (?, ?)"));
-        links.addBind(marriage).addBind(child);
-        while (links.next()) {
-            const bool isMarriage = links.string(0) == marriage;
-            const qint64 fam = isMarriage ? links.integer(2) : links.integer(1);
-            const qint64 who = isMarriage ? links.integer(1) : links.integer(2);
-            if (contains(s.families, fam) && contains(*everyPerson, who))
-                s.people.push_back(who);
-        }
-        if (!links.status())
-            return links.status().error();
-        sortUnique(s.people);
-        break;
-    }
-    case ExportSelection::OnePerson:
-        if (contains(*everyPerson, o.person))
-            s.people.push_back(o.person);
-        break;
-    }
-    if (!o.sources)
-        return s;
-    if (o.what == ExportSelection::AllFamilies) {
-        // The whole database: documents and repositories nothing cites too.
-        for (auto [codes, table] :
-             {std::pair{&s.documents, table::Documents}, {&s.repositories, table::Repositories}}) {
-            Result<Codes> all = readCodes(db, QStringLiteral("SELECT Code FROM \"%1\"").arg(table));
-            if (!all)
-                return all.error();
-            *codes = std::move(*all);
-        }
-        return s;
-    }
-    // The documents the written records cite, and their repositories.
-    db::Query cited(db, QStringLiteral("SELECT RecordType, RecordCode, Document FROM Sources "
-                                       "WHERE Document IS NOT NULL AND RecordType IN (?, ?)"));
-    cited.addBind(person).addBind(family);
-    while (cited.next()) {
-        const Codes& records = cited.string(0) == person ? s.people : s.families;
-        if (contains(records, cited.integer(1)))
-            s.documents.push_back(cited.integer(2));
-    }
-    if (!cited.status())
-        return cited.status().error();
-    sortUnique(s.documents);
-    db::Query documents(db, QStringLiteral("SELECT Code, Repository FROM Documents"));
-    Codes existing;
-    while (documents.next())
-        if (contains(s.documents, documents.integer(0))) {
-            existing.push_back(documents.integer(0));
-            if (!documents.isNull(1))
-                s.repositories.push_back(documents.integer(1));
-        }
-    if (!documents.status())
-        return documents.status().error();
-    sortUnique(existing);
-    s.documents = std::move(existing);
-    Result<Codes> repositories = readCodes(db, QStringLiteral("SELECT Code FROM Repositories"));
-    if (!repositories)
-        return repositories.error();
-    Codes kept;
-    for (qint64 r : s.repositories)
-        if (contains(*repositories, r))
-            kept.push_back(r);
-    sortUnique(kept);
-    s.repositories = std::move(kept);
-    return s;
-}
 
 // A user-defined field as the export writes it.
 // The two companions of a date group a value is read from.
@@ -311,52 +90,6 @@ struct TaggedValue {
     QString value;
 };
 
-// A query over a table in code order, moved forward to the records asked
-// for (in ascending order). Fields are read by name; the names asked come
-// in the same order for every record, so each is found at once.
-class RecordCursor {
-public:
-    RecordCursor(db::Database& db, const QString& table)
-        : m_query(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY Code").arg(table))
-    {
-        m_more = m_query.next();
-    }
-    // False when the record no longer exists.
-    bool moveTo(qint64 code)
-    {
-        const int c = column(u"Code");
-        while (m_more && m_query.integer(c) < code)
-            m_more = m_query.next();
-        return m_more && m_query.integer(c) == code;
-    }
-    const Status& status() const { return m_query.status(); }
-
-    QString string(QStringView name) const { return m_query.string(column(name)); }
-    qint64 integer(QStringView name) const { return m_query.integer(column(name)); }
-    bool isNull(QStringView name) const { return m_query.isNull(column(name)); }
-    db::DbValue value(QStringView name) const { return m_query.value(column(name)); }
-
-private:
-    int column(QStringView name) const
-    {
-        for (size_t k = 0; k < m_columns.size(); ++k) {
-            const size_t i = (m_next + k) % m_columns.size();
-            if (m_columns[i].first == name) {
-                m_next = i + 1;
-                return m_columns[i].second;
-            }
-        }
-        m_columns.emplace_back(name.toString(), m_query.columnIndex(name));
-        m_next = 0;
-        return m_columns.back().second;
-    }
-
-    db::Query m_query;
-    bool m_more = false;
-    mutable std::vector<std::pair<QString, int>> m_columns;
-    mutable size_t m_next = 0;
-};
-
 using Rows = RowsByKey::Rows;
 
 // The events of the standard fields: the name their citations are filed
@@ -406,7 +139,7 @@ public:
         Progress* progress = m_setup.progress;
         if (progress)
             progress->start(QStringLiteral("Preparing tree data for export."), 0, Progress::Abort::NotOffered);
-        Result<Selection> selection = select(m_db, m_o);
+        Result<ExportSelectionSet> selection = selectForExport(m_db, m_o);
         if (progress)
             progress->finish();
         if (!selection)
@@ -611,7 +344,7 @@ private:
                                                             "WHERE RecType = ? ORDER BY ChildMarr, _RecNo"),
                                              {linkKindText(LinkKind::Children)})
                                           .rowsOf(code))
-            if (contains(m_sel.families, c[0].toInt())) {
+            if (hasCode(m_sel.families, c[0].toInt())) {
                 m_out.pointerLine(QStringLiteral("1 FAMC @F") + QString::number(c[0].toInt()) + u'@');
                 break;
             }
@@ -621,7 +354,7 @@ private:
                                    "ORDER BY PersFam, \"Order\", _RecNo"),
                     {linkKindText(LinkKind::Marriages)})
                  .rowsOf(code)) {
-            if (!contains(m_sel.families, m[0].toInt()))
+            if (!hasCode(m_sel.families, m[0].toInt()))
                 continue;
             m_out.pointerLine(QStringLiteral("1 FAMS @F") + QString::number(m[0].toInt()) + u'@');
             if (m_tarwell && !m[1].isNull() && m[1].toInt() == 0)
@@ -895,7 +628,7 @@ private:
     const GedcomExportOptions& m_o;
     GedcomLineWriter m_out;
     bool m_tarwell;
-    Selection m_sel;
+    ExportSelectionSet m_sel;
     ExportFields m_personFields, m_familyFields;
     GedcomExportResult m_result;
     qint64 m_unwritableSoFar = 0;
