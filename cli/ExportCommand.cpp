@@ -132,16 +132,9 @@ int exportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         Result<GedcomExportResult> check = checkGedcomCharacters(**db, setup);
         if (!check)
             return fail(err, check.message());
-        if (check->unwritable > 0) {
-            QStringList records = check->unwritableRecords.mid(0, 20);
-            if (check->unwritableRecords.size() > 20)
-                records << QStringLiteral("...");
-            return fail(err, QStringLiteral("%1 characters cannot be written in %2 (records %3); export with "
-                                            "--utf8, or with --lossy to write a blank for each")
-                                 .arg(check->unwritable)
-                                 .arg(o.characterSet == CharacterSet::Ansel ? u"ANSEL" : u"Windows ANSI")
-                                 .arg(records.join(QStringLiteral(", "))));
-        }
+        if (check->unwritable > 0)
+            return fail(err, unwritableCharactersText(*check, o.characterSet) +
+                                 QStringLiteral("; export with --utf8, or with --lossy to write a blank for each"));
     }
     TerminalProgress progress(err);
     setup.progress = &progress;

@@ -12,6 +12,7 @@
 #include "gedcom/GedcomExportReading.h"
 #include "gedcom/GedcomExportSelection.h"
 #include "gedcom/GedcomLineWriter.h"
+#include "gedcom/LdsTemples.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -250,7 +251,7 @@ private:
             m_out.pointerLine(QStringLiteral("1 SUBM @U1@"));
             if (m_o.receiver == GedcomReceiver::TempleReady) {
                 const QString temple = m_o.templeEntry.section(QStringLiteral(" = "), 0, 0).trimmed();
-                if (!temple.isEmpty() && m_o.templeEntry != u"(none)")
+                if (!temple.isEmpty() && m_o.templeEntry != NoTempleEntry)
                     m_out.value(1, u"TEMP", temple);
                 if (!m_o.familyFile.isEmpty())
                     m_out.value(1, u"FAMF", m_o.familyFile);
@@ -718,6 +719,18 @@ Result<GedcomExportResult> checkGedcomCharacters(db::Database& db, const GedcomE
     quiet.progress = nullptr;
     Exporter exporter(db, quiet, nowhere);
     return exporter.run();
+}
+
+QString unwritableCharactersText(const GedcomExportResult& check, CharacterSet set)
+{
+    QStringList records = check.unwritableRecords.mid(0, 20);
+    if (check.unwritableRecords.size() > 20)
+        records << QStringLiteral("...");
+    return (check.unwritable == 1 ? QStringLiteral("%1 character cannot be written in %2 (records %3)")
+                                  : QStringLiteral("%1 characters cannot be written in %2 (records %3)"))
+        .arg(check.unwritable)
+        .arg(set == CharacterSet::Ansel ? u"ANSEL" : u"Windows ANSI")
+        .arg(records.join(QStringLiteral(", ")));
 }
 
 }  // namespace tw

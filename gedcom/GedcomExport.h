@@ -94,6 +94,9 @@ Result<GedcomExportResult> ExportGEDCOM(db::Database& db, const GedcomExportSetu
 // The same export written nowhere, to count the characters the chosen set
 // cannot carry and name their records before anything is written.
 Result<GedcomExportResult> checkGedcomCharacters(db::Database& db, const GedcomExportSetup& setup);
+// What such a check found, for a message: "N characters cannot be written
+// in ANSEL (records I1, F3, ...)", naming the first 20 records.
+QString unwritableCharactersText(const GedcomExportResult& check, CharacterSet set);
 
 // A date as GEDCOM writes it: ABT, AFT, BEF or EST whatever words the
 // program shows, the day, JAN .. DEC, the year, " B.C."; a phrase in

@@ -136,6 +136,11 @@ QString windowSettingsFile()
     return settingsFolder() + QStringLiteral("/FNPre.ini");
 }
 
+QString ldsTempleFile()
+{
+    return settingsFolder() + QStringLiteral("/LDSTemple.ini");
+}
+
 QString databaseSettingsFile(const QString& databaseFolder)
 {
     return withoutTrailingSeparators(databaseFolder) + QStringLiteral("/DB.ini");

@@ -46,6 +46,7 @@ QString sampleDatabaseFolder();
 
 QString programSettingsFile();                                // "TarwellP.ini" in the settings folder
 QString windowSettingsFile();                                 // "FNPre.ini" in the settings folder
+QString ldsTempleFile();                                      // "LDSTemple.ini" in the settings folder
 QString databaseSettingsFile(const QString& databaseFolder);  // its "DB.ini"
 // A regional file name without a folder lies in the documents folder.
 QString regionalSettingsFile(const QString& name);

@@ -177,6 +177,10 @@ constexpr std::array<SettingDef, kSettingKeyCount> kSettings{{
     {K::GedNotesLevel, F::Program, u"GEDCOM", u"NotesLevel", T::Integer, u"0"},
     {K::GedPrivateBirths, F::Program, u"GEDCOM", u"PrivBirthCB", T::Bool, u"N"},
     {K::GedArrangeByGeneration, F::Program, u"GEDCOM", u"ArrangeByGenerationCB", T::Bool, u"Y"},
+    // The export window's choices: 0 Windows ANSI, 1 ANSEL, 2 UTF-8; 0 a file,
+    // 1 this program, 2 Ancestral File, 3 TempleReady.
+    {K::GedCharacterSet, F::Program, u"GEDCOM", u"CharSet", T::Integer, u"0", {}, M::None, 0, 2},
+    {K::GedReceiver, F::Program, u"GEDCOM", u"Receiver", T::Integer, u"0", {}, M::None, 0, 3},
 
     {K::ReportWordWrap, F::Program, u"Reports", u"WordWrap", T::Bool, u"Y"},
     {K::ReportPrivLevel, F::Program, u"Reports", u"PrivLevel", T::Integer, u"0"},

@@ -191,6 +191,8 @@ enum class SettingKey : int {
     GedNotesLevel,
     GedPrivateBirths,
     GedArrangeByGeneration,
+    GedCharacterSet,
+    GedReceiver,
     // [Reports]
     ReportWordWrap,
     ReportPrivLevel,

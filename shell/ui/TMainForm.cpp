@@ -684,7 +684,8 @@ void TMainForm::createMenus()
     file->addSeparator();
     addCommand(file, QStringLiteral("&Import GEDCOM file..."), QStringLiteral("ImportGedcomAction"), {},
                [this] { importGedcom(); });
-    addCommand(file, QStringLiteral("&Export GEDCOM file..."), QStringLiteral("ExportGedcomAction"));
+    addCommand(file, QStringLiteral("&Export GEDCOM file..."), QStringLiteral("ExportGedcomAction"), {},
+               [this] { exportGedcom(); });
     addCommand(file, QStringLiteral("Export &Web pages..."), QStringLiteral("ExportWebAction"));
     addCommand(file, QStringLiteral("Export PDF &file..."), QStringLiteral("ExportPdfAction"));
     file->addSeparator();

@@ -111,6 +111,7 @@ private:
     void deleteFamilies();
     void arrangeSelection();
     void importGedcom();
+    void exportGedcom();
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
@@ -147,6 +148,7 @@ private:
     QMenu* m_databaseMenu = nullptr;
     TPhoneticsForm* m_phonetics = nullptr;  // made once, shown when asked for
     TStatusForm* m_statusForm = nullptr;
+    std::optional<QStringList> m_ldsTemples;  // the temple list, read once per run
     bool m_startupBegun = false;
     bool m_initialised = false;
 };

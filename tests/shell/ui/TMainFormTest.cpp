@@ -3,14 +3,21 @@
 #include "core/DatabaseFolder.h"
 #include "core/UserPrompts.h"
 #include "database/DatabaseSession.h"
+#include "gedcom/ui/TGedcomExportForm.h"
 #include "settings/AppPaths.h"
 #include "settings/IniFile.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 using namespace tw;
 using tw::test::TempFolder;
@@ -126,6 +133,50 @@ TEST_F(TMainFormTest, NewAndOpenGoThroughTheChooser)
     EXPECT_EQ(window.session().folder(), brown);
     window.findChild<QAction*>(QStringLiteral("OpenDatabaseAction"))->trigger();
     EXPECT_EQ(window.session().folder(), smith);
+}
+
+// File > Export GEDCOM file... from start to end: the file name, the export
+// window (its choices remembered), the question about a character ANSEL
+// cannot carry (Yes: the file is written in UTF-8), and the counts.
+TEST_F(TMainFormTest, ExportAsksWhatToWriteAndWritesTheFile)
+{
+    TMainForm window;
+    window.setPrompts(&answers);
+    window.setDatabaseChoice(&answers);
+    ASSERT_TRUE(window.runStartup());
+    answers.asked.clear();
+    answers.results = {MessageResult::Yes};
+    const QString file = home.filePath(QStringLiteral("sample.ged"));
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&file] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // Typed into the name box, which has the focus.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file);
+            static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        } else if (auto* form = qobject_cast<TGedcomExportForm*>(modal)) {
+            form->findChild<QRadioButton*>(QStringLiteral("AnselRadio"))->click();
+            form->findChild<QLineEdit*>(QStringLiteral("CopyrightEdit"))->setText(QStringLiteral("2026 \u20ac"));
+            form->findChild<QLineEdit*>(QStringLiteral("SubmitterNameEdit"))->setText(QStringLiteral("Ann Lee"));
+            form->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        }
+    });
+    driver.start(20);
+    window.findChild<QAction*>(QStringLiteral("ExportGedcomAction"))->trigger();
+    driver.stop();
+
+    ASSERT_EQ(answers.asked.size(), 2) << answers.asked.join(u'|').toStdString();
+    EXPECT_EQ(answers.asked[0], QStringLiteral("1 character cannot be written in ANSEL (records HEAD). "
+                                               "Write the file in UTF-8 instead?"));
+    EXPECT_TRUE(answers.asked[1].startsWith(QStringLiteral("GEDCOM file written: 40 people, ")))
+        << answers.asked[1].toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("1 CHAR UTF-8\r\n"));
+    EXPECT_TRUE(text.contains("1 COPR 2026 \xe2\x82\xac\r\n"));
+    EXPECT_EQ(window.preferences().text(SettingKey::GedSubmitterName), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(window.preferences().integer(SettingKey::GedCharacterSet), 1) << "the window's choice, ANSEL";
 }
 
 }  // namespace
