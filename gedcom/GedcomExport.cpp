@@ -15,9 +15,10 @@
 #include "gedcom/LdsTemples.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStorageInfo>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tw {
@@ -694,20 +695,26 @@ ExportOptionsCheck checkExportOptions(const QString& fromText, const QString& to
 
 Result<GedcomExportResult> ExportGEDCOM(db::Database& db, const GedcomExportSetup& setup)
 {
-    // Written beside the target and put in its place only when complete.
-    QSaveFile file(setup.file);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Io,
-                         QStringLiteral("Could not write file ") + QFileInfo(setup.file).absoluteFilePath());
-    Exporter exporter(db, setup, file);
+    const GedcomVolumes::FreeSpace freeSpace = setup.freeSpace ? setup.freeSpace : [](const QString& file) {
+        const qint64 free = QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable();
+        return free >= 0 ? free : std::numeric_limits<qint64>::max();  // unknown: no limit
+    };
+    // Each volume written beside its name and put in place only when complete.
+    GedcomVolumes out(setup.file, freeSpace, setup.nextVolume);
+    if (!out.openFirst())
+        return makeError(ErrorCode::Io, out.errorString());
+    Exporter exporter(db, setup, out);
     Result<GedcomExportResult> result = exporter.run();
     if (!result) {
-        file.cancelWriting();
+        out.discard();
         return result;
     }
-    if (!file.commit())
+    if (!out.finish()) {
+        out.discard();
         return makeError(ErrorCode::Io, QStringLiteral("Could not write file %1: %2")
-                                            .arg(QFileInfo(setup.file).absoluteFilePath(), file.errorString()));
+                                            .arg(QFileInfo(setup.file).absoluteFilePath(), out.errorString()));
+    }
+    result->files = out.files();
     return result;
 }
 

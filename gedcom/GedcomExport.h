@@ -4,6 +4,7 @@
 #include "core/db/Database.h"
 #include "core/GenDate.h"
 #include "gedcom/GedcomCharacters.h"
+#include "gedcom/GedcomVolumes.h"
 
 #include <QList>
 #include <QString>
@@ -76,6 +77,11 @@ struct GedcomExportSetup {
     CalendarSwitch calendar;
     QDate today = QDate::currentDate();
     Progress* progress = nullptr;
+    // When the disk fills up: asked for room for the next volume of the set
+    // ("name.G00", ...); without it a full disk stops the export.
+    GedcomVolumes::NextVolume nextVolume;
+    // Free bytes where the file goes (the file system's figure unless given).
+    GedcomVolumes::FreeSpace freeSpace;
 };
 
 struct GedcomExportResult {
@@ -84,10 +90,12 @@ struct GedcomExportResult {
     // the records that hold them ("I12", "F3", "S2", "R1", "HEAD").
     qint64 unwritable = 0;
     QStringList unwritableRecords;
+    QStringList files;  // the file, and the volumes after it when the disk filled up
 };
 
-// Writes the file as one piece: a file that cannot be created, a write
-// failure, or the user's abort leave no file behind (an Aborted error for
+// Writes the file, and its further volumes when the disk fills up; a file
+// that cannot be created, a write failure, a full disk without a next
+// volume, or the user's abort leave no file behind (an Aborted error for
 // the abort).
 Result<GedcomExportResult> ExportGEDCOM(db::Database& db, const GedcomExportSetup& setup);
 

@@ -14,6 +14,8 @@
 #include "tree/TreeSelection.h"
 #include "widgets/ui/TStatusForm.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -120,6 +122,16 @@ void TMainForm::exportGedcom()
 
     setup.options = options;
     setup.progress = m_statusForm;
+    // A full disk: the next volume of the set goes where the user makes room.
+    setup.nextVolume = [this](const QString& next) {
+        QApplication::beep();
+        return m_prompts->ask({QStringLiteral("Disk full."),
+                               QStringLiteral("Insert disk for file ") + QDir::toNativeSeparators(next),
+                               {},
+                               0,
+                               OkButton | CancelButton,
+                               MessageKind::Information}) == MessageResult::Ok;
+    };
     Result<GedcomExportResult> result = ExportGEDCOM(*db, setup);
     if (!result) {
         // An abort leaves no file behind and needs no message.

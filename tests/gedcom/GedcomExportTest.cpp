@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,67 @@ TEST_F(GedcomExportTest, AStoppedOrFailedExportLeavesNoFile)
     auto nowhere = exportTo(m_folder.filePath(QStringLiteral("no/such/folder/x.ged")), ownOptions());
     ASSERT_FALSE(nowhere.ok());
     EXPECT_TRUE(nowhere.message().startsWith(u"Could not write file ")) << nowhere.message().toStdString();
+}
+
+TEST_F(GedcomExportTest, AFullDiskGoesOnInTheNextVolumeOfTheSet)
+{
+    importEveryKind();
+    const QString whole = m_folder.filePath(QStringLiteral("whole.ged"));
+    ASSERT_TRUE(exportTo(whole, ownOptions()).ok());
+    QFile wholeFile(whole);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray all = wholeFile.readAll();
+
+    // Room for about 1,000 bytes on the first disk, plenty on the next.
+    GedcomExportSetup s;
+    s.file = m_folder.filePath(QStringLiteral("set.ged"));
+    s.options = ownOptions();
+    s.startFamily = 1;
+    s.today = QDate::currentDate();
+    QStringList asked;
+    s.freeSpace = [&asked](const QString&) {
+        return asked.isEmpty() ? qint64(1020) : qint64(1) << 40;
+    };
+    s.nextVolume = [&asked](const QString& next) {
+        asked << QFileInfo(next).fileName();
+        return true;
+    };
+    auto written = ExportGEDCOM(*db, s);
+    ASSERT_TRUE(written.ok()) << written.message().toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("set.G00")});
+    ASSERT_EQ(written->files.size(), 2);
+    QByteArray joined;
+    for (const QString& f : written->files) {
+        QFile part(f);
+        ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+        const QByteArray bytes = part.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));  // a volume ends after a whole line
+        EXPECT_LE(bytes.size(), f.endsWith(u".ged") ? 1000 : all.size());
+        joined += bytes;
+    }
+    EXPECT_EQ(joined.replace("1 FILE set.ged", "1 FILE whole.ged"), all);
+    // The import reads the set as one file.
+    test::TempFolder other;
+    ASSERT_TRUE(createDatabaseTables(other.path()).ok());
+    auto second = std::move(openDatabaseFolder(other.path()).value());
+    addFields(*second);
+    GedcomImportSetup in = setup;
+    in.gedcomFile = s.file;
+    in.bytes.clear();
+    ASSERT_TRUE(ImportGEDCOM(*second, in).ok());
+    EXPECT_EQ(everything(*second), everything(*db));
+
+    // No disk offered: nothing stays behind.
+    s.file = m_folder.filePath(QStringLiteral("stopped.ged"));
+    asked.clear();
+    s.nextVolume = [](const QString&) {
+        return false;
+    };
+    auto stopped = ExportGEDCOM(*db, s);
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.message().contains(u"Disk full.")) << stopped.message().toStdString();
+    EXPECT_FALSE(QFile::exists(s.file));
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("stopped.G00"))));
 }
 
 TEST(GedcomExportText, DatesAreWrittenWithGedcomKeywords)
