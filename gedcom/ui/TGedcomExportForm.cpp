@@ -190,16 +190,6 @@ TGedcomExportForm::TGedcomExportForm(const QString& fileName, const GedcomExport
         connect(button, &QRadioButton::toggled, this, &TGedcomExportForm::updateControls);
     updateControls();
 
-    auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OkButton"), this, ButtonRole::Default);
-    auto* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    auto* help = namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
-    connect(ok, &QPushButton::clicked, this, &TGedcomExportForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_help)
-            m_help();
-    });
-
     auto* right = new QVBoxLayout;
     right->addWidget(setBox);
     right->addWidget(receiverBox);
@@ -211,11 +201,10 @@ TGedcomExportForm::TGedcomExportForm(const QString& fileName, const GedcomExport
     grid->addWidget(submitterBox, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = acceptCancelHelpRow(this, [this] {
+        if (m_help)
+            m_help();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);

@@ -86,18 +86,6 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     m_codePage->setEnabled(header.codePageChoice);
     (new QVBoxLayout(codePageBox))->addWidget(m_codePage);
 
-    auto* continueButton =
-        namedButton(QStringLiteral("Continue"), QStringLiteral("ContinueButton"), this, ButtonRole::Default);
-    auto* cancelButton = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    auto* helpButton =
-        namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
-    connect(continueButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (m_help)
-            m_help();
-    });
-
     auto* right = new QVBoxLayout;
     right->addWidget(duplicatesBox);
     right->addWidget(codePageBox);
@@ -105,11 +93,13 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     auto* options2 = new QHBoxLayout;
     options2->addWidget(dataBox, 1);
     options2->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(continueButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(helpButton);
+    auto* buttons = acceptCancelHelpRow(
+        this,
+        [this] {
+            if (m_help)
+                m_help();
+        },
+        QStringLiteral("Continue"), QStringLiteral("ContinueButton"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(detailsBox, 1);
     layout->addWidget(m_statistics);

@@ -33,24 +33,13 @@ TLdsInfoForm::TLdsInfoForm(const QStringList& temples, QWidget* parent)
     auto* familyFileLabel = new QLabel(QStringLiteral("&Family file name"), this);
     familyFileLabel->setBuddy(m_familyFile);
 
-    auto* ok = namedButton(QStringLiteral("OK"), QStringLiteral("OkButton"), this, ButtonRole::Default);
-    auto* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    auto* help = namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_help)
-            m_help();
-    });
-
     auto* fields = new QFormLayout;
     fields->addRow(templeLabel, m_temple);
     fields->addRow(familyFileLabel, m_familyFile);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = acceptCancelHelpRow(this, [this] {
+        if (m_help)
+            m_help();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(fields);
