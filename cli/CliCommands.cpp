@@ -16,7 +16,13 @@ struct Command {
 const Command Commands[] = {
     {u"create", u"create DIR [--locale ID]    make a new database folder", createCommand},
     {u"info", u"info DIR                    describe every table of a database", infoCommand},
-    {u"check", u"check DIR [--repair]        verify (and repair) every table", checkCommand},
+    {u"check", u"check DIR                   verify every table and the catalog", checkCommand},
+    {u"repair", u"repair DIR                  mend a damaged database (the damaged file is kept)", repairCommand},
+    {u"pack", u"pack DIR                    compact the database file", packCommand},
+    {u"backup", u"backup DIR [--to FOLDER]    archive the database folder; prints the archive's path", backupCommand},
+    {u"restore", u"restore DIR ARCHIVE.zip     replace the database with a backup", restoreCommand},
+    {u"clear", u"clear DIR --yes             remove every record (user fields stay)", clearCommand},
+    {u"copy", u"copy DIR NEWDIR [--no-pictures]  copy a database folder", copyCommand},
     {u"generate",
      u"generate DIR --people N [--seed S]\n"
      u"                              make a database of a made-up family history",

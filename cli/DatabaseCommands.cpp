@@ -65,12 +65,19 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     auto db = openForCommand(folder, db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
-    Result<QList<TableCheck>> checks = checkDatabaseTables(**db, TableRepair::CheckOnly);
+    Result<QList<TableCheck>> checks = checkDatabaseTables(**db);
     if (!checks)
         return fail(err, checks.message());
 
     out << "Database " << QDir::toNativeSeparators(folder) << '\n';
     for (const TableCheck& check : *checks) {
+        if (check.table == catalogCheckName()) {
+            out << '\n'
+                << check.table << " check: "
+                << (check.problems.isEmpty() ? QStringLiteral("ok") : check.problems.join(QStringLiteral("; ")))
+                << '\n';
+            continue;
+        }
         Result<db::TableDef> def = (*db)->tableDef(check.table);
         Result<qint64> count = (*db)->rowCount(check.table);
         if (!def || !count)
@@ -99,18 +106,15 @@ int infoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const ParsedArguments p = parseArguments(args, {QStringLiteral("--repair")});
+    const ParsedArguments p = parseArguments(args, {});
     if (!p.error.isEmpty())
         return usage(err, p.error);
     if (p.positional.size() != 1)
         return usage(err, QStringLiteral("check needs one database folder"));
-    const bool repair = p.flags.contains(QStringLiteral("--repair"));
-    auto db = openForCommand(QDir(p.positional.first()).absolutePath(),
-                             repair ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
+    auto db = openForCommand(QDir(p.positional.first()).absolutePath(), db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
-    Result<QList<TableCheck>> checks =
-        checkDatabaseTables(**db, repair ? TableRepair::RepairDamaged : TableRepair::CheckOnly);
+    Result<QList<TableCheck>> checks = checkDatabaseTables(**db);
     if (!checks)
         return fail(err, checks.message());
     bool damaged = false;
@@ -123,12 +127,10 @@ int checkCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         out << check.table << ": damaged\n";
         for (const QString& line : check.problems)
             out << "  " << line << '\n';
-        for (const QString& line : check.repairs)
-            out << "  repaired: " << line << '\n';
     }
     out.flush();
-    if (damaged && !repair)
-        return fail(err, QStringLiteral("the database is damaged; run 'tarwell check --repair' to mend it"));
+    if (damaged)
+        return fail(err, QStringLiteral("the database is damaged; run 'tarwell repair' to mend it"));
     return Success;
 }
 

@@ -36,19 +36,20 @@ QString native(const QString& path)
 
 constexpr QDir::Filters EveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-Status copyEntries(const QString& source, const QString& destination, PicturesInCopy pictures)
+Status copyEntries(const QString& source, const QString& destination, PicturesInCopy pictures,
+                   const QStringList& leaveOut)
 {
     if (!QDir().mkpath(destination))
         return ioError(QStringLiteral("Unable to create the folder %1.").arg(native(destination)));
     const QFileInfoList entries = QDir(source).entryInfoList(EveryEntry, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink())
+        if (entry.isSymLink() || leaveOut.contains(entry.fileName()))
             continue;
         const QString target = QDir(destination).filePath(entry.fileName());
         if (entry.isDir()) {
             if (pictures == PicturesInCopy::Skipped && entry.fileName().toUpper() == u"PICTURES")
                 continue;
-            if (Status s = copyEntries(entry.filePath(), target, pictures); !s)
+            if (Status s = copyEntries(entry.filePath(), target, pictures, {}); !s)
                 return s;
             continue;
         }
@@ -94,13 +95,15 @@ bool isFileSystemRoot(const QString& folder)
     return storage.isValid() && QDir::cleanPath(storage.rootPath()) == canonical;
 }
 
-Status copyFolderTree(const QString& source, const QString& destination, PicturesInCopy pictures)
+Status copyFolderTree(const QString& source, const QString& destination, PicturesInCopy pictures,
+                      const QStringList& leaveOut)
 {
     if (!QFileInfo(source).isDir())
         return ioError(QStringLiteral("The folder %1 does not exist.").arg(native(source)));
     if (isSameOrInside(destination, source))
         return ioError(QStringLiteral("A database cannot be copied into its own folder %1.").arg(native(source)));
-    return copyEntries(QFileInfo(source).absoluteFilePath(), QFileInfo(destination).absoluteFilePath(), pictures);
+    return copyEntries(QFileInfo(source).absoluteFilePath(), QFileInfo(destination).absoluteFilePath(), pictures,
+                       leaveOut);
 }
 
 Result<FolderDeletion> deleteFolderTree(const QString& folder)

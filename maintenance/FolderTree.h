@@ -23,8 +23,9 @@ enum class PicturesInCopy {
 // Copies a database folder tree: every file (an existing destination file
 // is overwritten) and every sub-folder. Symbolic links are neither followed
 // nor copied. A destination inside the source is refused, as the copy would
-// never end.
-Status copyFolderTree(const QString& source, const QString& destination, PicturesInCopy pictures);
+// never end. Files named in `leaveOut` are not copied from the top folder.
+Status copyFolderTree(const QString& source, const QString& destination, PicturesInCopy pictures,
+                      const QStringList& leaveOut = {});
 
 struct FolderDeletion {
     QStringList notDeleted;  // files and folders that could not be removed

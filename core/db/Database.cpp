@@ -271,6 +271,19 @@ Result<TableDef> Database::tableDef(const QString& table) const
     const QString key = table.toLower();
     if (auto it = m_defCache.constFind(key); it != m_defCache.constEnd())
         return *it;
+    Result<TableDef> def = tableStructure(table);
+    if (!def)
+        return def;
+    Result<TableProperties> props = tableProperties(def->name);
+    if (!props)
+        return props.error();
+    def->properties = *props;
+    m_defCache.insert(key, *def);
+    return def;
+}
+
+Result<TableDef> Database::tableStructure(const QString& table) const
+{
     if (Status s = requireTable(table); !s)
         return s.error();
 
@@ -336,12 +349,6 @@ Result<TableDef> Database::tableDef(const QString& table) const
             index.options |= IndexOption::CaseInsensitive;
         def.indexes << index;
     }
-
-    Result<TableProperties> props = tableProperties(def.name);
-    if (!props)
-        return props.error();
-    def.properties = *props;
-    m_defCache.insert(key, def);
     return def;
 }
 

@@ -50,6 +50,9 @@ public:
     Status requireTable(const QString& table) const;
     // The table's fields, indexes and catalog properties, as stored.
     Result<TableDef> tableDef(const QString& table) const;
+    // Fields and indexes as the file declares them, without the catalog's
+    // properties (which may be what is damaged).
+    Result<TableDef> tableStructure(const QString& table) const;
 
     Result<qint64> rowCount(const QString& table) const;
     bool isTableInUse(const QString& table) const;  // a cursor has it open

@@ -10,6 +10,8 @@ namespace tw::db {
 inline constexpr char16_t DatabaseFileName[] = u"Tarwell.db";
 // The copy left behind by a restructure.
 inline constexpr char16_t DatabaseBackupFileName[] = u"Tarwell.dbk";
+// A damaged database file kept after a repair rebuilt the database.
+inline constexpr char16_t DamagedDatabaseFileName[] = u"Tarwell.damaged";
 
 // Deletes every file of the folder named after the table with any extension
 // ("Temp1.dat", "Temp1.dat-wal", "Temp1"), leaving other files and every

@@ -25,7 +25,7 @@ TEST(CliDatabase, CreateThenInfoShowsTheThirteenTables)
     const CliRun info = runCli({QStringLiteral("info"), folder});
     ASSERT_EQ(info.code, 0) << info.err.toStdString();
     EXPECT_EQ(info.out.count(QStringLiteral("version 330, locale 0, 0 records")), 13);
-    EXPECT_EQ(info.out.count(QStringLiteral("check: ok")), 13);
+    EXPECT_EQ(info.out.count(QStringLiteral("check: ok")), 14) << "the thirteen tables and the catalog";
     EXPECT_TRUE(info.out.contains(QStringLiteral("People (FNPro People)")));
     EXPECT_TRUE(info.out.contains(QStringLiteral(" 38  Soundex  String 4")));
     EXPECT_TRUE(info.out.contains(QStringLiteral("DescIdx  Description  (unique, case-insensitive)")));
@@ -83,7 +83,8 @@ TEST(CliDatabase, ALaterVersionIsRefusedAndLeftUntouched)
          root.filePath(QStringLiteral("GedErr.txt"))},
         {QStringLiteral("info"), folder},
         {QStringLiteral("check"), folder},
-        {QStringLiteral("check"), folder, QStringLiteral("--repair")},
+        {QStringLiteral("repair"), folder},
+        {QStringLiteral("pack"), folder},
     };
     for (const QStringList& args : commands) {
         const CliRun r = runCli(args);

@@ -284,7 +284,7 @@ TEST(Database, TempTablesLiveInTheirOwnFiles)
 
 // An index ordered by another locale's rules (as after a locale change
 // that was never followed by a rebuild) is found and mended.
-TEST(Database, VerifyFindsAndRepairMendsAnIndexOutOfOrder)
+TEST(Database, VerifyFindsAndReindexMendsAnIndexOutOfOrder)
 {
     TestDatabase db;
     ASSERT_OK(db->createTable(layersLike()));
@@ -302,14 +302,11 @@ TEST(Database, VerifyFindsAndRepairMendsAnIndexOutOfOrder)
     const Result<QStringList> problems = verifyTable(*db, QStringLiteral("Layers"));
     ASSERT_OK(problems);
     EXPECT_FALSE(problems->isEmpty());
-    const Result<QStringList> report = repairTable(*db, QStringLiteral("Layers"));
-    ASSERT_OK(report);
-    EXPECT_FALSE(report->isEmpty());
+    ASSERT_OK(reindexTable(*db, QStringLiteral("Layers")));
     EXPECT_TRUE(verifyTable(*db, QStringLiteral("Layers"))->isEmpty());
     EXPECT_EQ(descriptionsInIndexOrder(*db),
               (QStringList{QStringLiteral("Alm"), QStringLiteral("Berg"), QStringLiteral("Zorro"),
                            QStringLiteral("Ärlig"), QStringLiteral("Ödla")}));
-    EXPECT_TRUE(repairTable(*db, QStringLiteral("Layers"))->isEmpty()) << "a healthy table reports nothing";
 }
 
 }  // namespace
