@@ -46,6 +46,13 @@ void DatabaseSession::closeDatabase()
     m_database.reset();
 }
 
+Status DatabaseSession::reopen(const QString& folder)
+{
+    if (!folder.isEmpty())
+        (void)AppPaths::setDatabasePath(folder);
+    return openFolder(folder.isEmpty() ? m_folder : folder);
+}
+
 Status DatabaseSession::writeDatabaseSettings()
 {
     if (m_folder.isEmpty())

@@ -69,6 +69,9 @@ public:
     // back to the one that was open.
     bool openDatabaseByFolder(const QString& folder);
     void closeDatabase();
+    // Opens the current database again after work on its files; with a
+    // folder, the database now lives there (it was renamed).
+    Status reopen(const QString& folder = {});
     // Writes the current database's DB.ini (nothing without a database).
     Status writeDatabaseSettings();
 

@@ -641,13 +641,8 @@ void TMainForm::editRecord(RecordKind kind)
 
 bool TMainForm::openDatabaseByFolder(const QString& folder)
 {
-    if (m_dataForms && !m_dataForms->closeAll())
+    if (!leaveDatabase())
         return false;
-    // Nothing may hold on to the database that is about to close.
-    delete m_dataForms;
-    m_dataForms = nullptr;
-    m_chartTracker.reset();
-    m_treeArea->setModel(nullptr, {});
     const bool ok = m_session->openDatabaseByFolder(folder);
     refreshDatabaseMenu();
     updateMainCaption();
@@ -963,20 +958,20 @@ void TMainForm::refreshDatabaseMenu()
         {u"&New...", u"NewDatabaseAction", &TMainForm::newDatabase},
         {u"New cl&ean...", u"NewCleanDatabaseAction", nullptr},
         {u"&Open...", u"OpenDatabaseAction", &TMainForm::openDatabase},
-        {u"Sa&ve", u"SaveDatabaseAction", nullptr},
+        {u"Sa&ve", u"SaveDatabaseAction", &TMainForm::saveDatabase},
         {u"&Merge...", u"MergeDatabaseAction", nullptr},
-        {u"&Copy...", u"CopyDatabaseAction", nullptr},
+        {u"&Copy...", u"CopyDatabaseAction", &TMainForm::copyDatabase},
         {u"Copy &selection...", u"CopySelectionAction", nullptr},
         {nullptr, nullptr, nullptr},
-        {u"C&hange name...", u"RenameDatabaseAction", nullptr},
+        {u"C&hange name...", u"RenameDatabaseAction", &TMainForm::renameDatabase},
         {nullptr, nullptr, nullptr},
-        {u"&Backup", u"BackupDatabaseAction", nullptr},
-        {u"Res&tore...", u"RestoreDatabaseAction", nullptr},
+        {u"&Backup", u"BackupDatabaseAction", &TMainForm::backupDatabase},
+        {u"Res&tore...", u"RestoreDatabaseAction", &TMainForm::restoreDatabase},
         {nullptr, nullptr, nullptr},
-        {u"&Pack", u"PackDatabaseAction", nullptr},
-        {u"&Repair", u"RepairDatabaseAction", nullptr},
-        {u"C&lear...", u"ClearDatabaseAction", nullptr},
-        {u"&Delete...", u"DeleteDatabaseAction", nullptr},
+        {u"&Pack", u"PackDatabaseAction", &TMainForm::packDatabase},
+        {u"&Repair", u"RepairDatabaseAction", &TMainForm::repairDatabase},
+        {u"C&lear...", u"ClearDatabaseAction", &TMainForm::clearDatabase},
+        {u"&Delete...", u"DeleteDatabaseAction", &TMainForm::deleteDatabase},
     };
     for (const Entry& e : entries) {
         if (!e.text) {
@@ -985,6 +980,10 @@ void TMainForm::refreshDatabaseMenu()
         }
         QAction* action = m_databaseMenu->addAction(QString::fromUtf16(e.text));
         action->setObjectName(QString::fromUtf16(e.name));
+        if (action->objectName() == u"SaveDatabaseAction")
+            action->setShortcut(QKeySequence(Qt::Key_F2));
+        else if (action->objectName() == u"BackupDatabaseAction")
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
         action->setEnabled(e.handler != nullptr);
         if (e.handler)
             connect(action, &QAction::triggered, this, e.handler);

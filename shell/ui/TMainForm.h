@@ -69,6 +69,18 @@ private:
     void writeSettings();
     void newDatabase();
     void openDatabase();
+    // File > Database commands on whole database folders.
+    bool leaveDatabase();
+    void enterDatabase(const QString& renamedTo = {});
+    void saveDatabase();
+    void copyDatabase();
+    void renameDatabase();
+    void deleteDatabase();
+    void backupDatabase();
+    void restoreDatabase();
+    void packDatabase();
+    void repairDatabase();
+    void clearDatabase();
     void editUserFields(RecordKind kind);
     void editPreferences();
     // The chart of the open database, drawn in the preferences' fonts and colours.

@@ -135,6 +135,52 @@ TEST_F(TMainFormTest, NewAndOpenGoThroughTheChooser)
     EXPECT_EQ(window.session().folder(), smith);
 }
 
+// The commands on whole folders keep the right database current: a copy
+// leaves the original open, a new name follows the database, a deleted one
+// leaves the recent list, and clear and backup say what they did.
+TEST_F(TMainFormTest, DatabaseCommandsOnWholeFolders)
+{
+    const QString smith = makeDatabase(QStringLiteral("Smith"));
+    ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
+    TMainForm window;
+    window.setPrompts(&answers);
+    window.setDatabaseChoice(&answers);
+    ASSERT_TRUE(window.runStartup());
+    auto trigger = [&](const char* name) {
+        window.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    ASSERT_TRUE(window.session().database()->exec(
+        QStringLiteral("INSERT INTO People (Code, Surname) VALUES (1, 'Smith'), (2, 'Lee')")));
+
+    const QString copy = home.filePath(QStringLiteral("FNPro3Data/Copy1"));
+    const QString jones = home.filePath(QStringLiteral("FNPro3Data/Jones"));
+    answers.folders = {copy, jones, copy};
+    trigger("CopyDatabaseAction");
+    EXPECT_TRUE(isDatabaseFolder(copy));
+    EXPECT_EQ(window.session().folder(), smith) << "the copied database stays current";
+    trigger("RenameDatabaseAction");
+    EXPECT_EQ(window.session().folder(), jones);
+    EXPECT_FALSE(QFileInfo::exists(smith));
+    EXPECT_EQ(window.session().database()->rowCount(QStringLiteral("People")).value(), 2);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Jones"));
+    answers.results = {MessageResult::Yes};
+    trigger("DeleteDatabaseAction");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(recentEntries(window), QStringList{QStringLiteral("&0 Jones (current)")});
+
+    answers.asked.clear();
+    trigger("BackupDatabaseAction");
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked.first().startsWith(QStringLiteral("Database successfully backed up to:\n")))
+        << answers.asked.first().toStdString();
+    answers.results = {MessageResult::Yes};
+    trigger("ClearDatabaseAction");
+    EXPECT_EQ(answers.asked.last(), QStringLiteral("Database cleared"));
+    EXPECT_EQ(window.session().database()->rowCount(QStringLiteral("People")).value(), 0);
+    trigger("SaveDatabaseAction");
+    EXPECT_NE(window.session().database(), nullptr);
+}
+
 // File > Export GEDCOM file... from start to end: the file name, the export
 // window (its choices remembered), the question about a character ANSEL
 // cannot carry (Yes: the file is written in UTF-8), and the counts.
