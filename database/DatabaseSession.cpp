@@ -55,7 +55,8 @@ Status DatabaseSession::reopen(const QString& folder)
 
 Status DatabaseSession::writeDatabaseSettings()
 {
-    if (m_folder.isEmpty())
+    // A database opened for reading only keeps its settings file as it is.
+    if (m_folder.isEmpty() || m_readOnly)
         return {};
     return m_settings.save(m_folder);
 }
@@ -77,6 +78,14 @@ Status DatabaseSession::openFolder(const QString& folder)
     request.dates = m_context.dates;
     request.steps = m_context.conversionSteps;
     Result<std::unique_ptr<db::Database>> opened = openDatabase(request, *m_context.prompts, m_context.progress);
+    // On read-only media or in a read-only folder the database can still be
+    // looked at: it is opened read-only and says so.
+    m_readOnly = !opened && opened.error().code == ErrorCode::ReadOnly && !QFileInfo(folder).isWritable();
+    if (m_readOnly) {
+        request.access = db::Database::Access::ReadOnly;
+        opened = openDatabase(request, *m_context.prompts, m_context.progress);
+        m_readOnly = bool(opened);
+    }
     if (!opened)
         return opened.error();
     // Only a finished rebuild clears the mark, so an interrupted one is redone.

@@ -54,6 +54,9 @@ public:
     // After the preferences changed the date settings.
     void setDates(const DateConfig& dates) { m_context.dates = dates; }
     QString folder() const { return m_folder; }
+    // The database lies on read-only media or in a read-only folder and was
+    // opened for reading only.
+    bool isReadOnly() const { return m_readOnly; }
     DatabaseSettings& settings() { return m_settings; }
 
     enum class Startup {
@@ -90,6 +93,7 @@ private:
     SessionContext m_context;
     std::unique_ptr<db::Database> m_database;
     QString m_folder;
+    bool m_readOnly = false;
     DatabaseSettings m_settings;
 };
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -86,6 +87,9 @@ Error Database::engineError(int rc, const QString& table) const
     }
     switch (rc & 0xff) {
     case SQLITE_READONLY:
+        if (m_readOnly)
+            text = QStringLiteral("The database is open for reading only (it lies on read-only media or in a "
+                                  "read-only folder), so changes cannot be saved.");
         return makeError(ErrorCode::ReadOnly, text, table);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -112,24 +116,44 @@ Result<std::unique_ptr<Database>> Database::open(const QString& fileName, Access
                       !QFileInfo(info.absolutePath()).isWritable()))
         return makeError(ErrorCode::ReadOnly,
                          QStringLiteral("The database file %1 is read-only.").arg(QDir::toNativeSeparators(fileName)));
-    sqlite3* handle = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &handle, flags, nullptr);
-    std::unique_ptr<Database> db(new Database(handle, info.absoluteFilePath(), access));
-    if (rc != SQLITE_OK)
-        return db->engineError(rc);
-
+    // A reader in a folder it cannot write to may be unable to make the
+    // log's index file; the file is then read as it stands (immutable).
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    std::unique_ptr<Database> db;
+    int id = 0;
+    int check = SQLITE_OK;
+    bool opened = false;
+    for (const bool immutable : {false, true}) {
+        if (immutable && (!readOnly || folderWritable))
+            break;
+        sqlite3* handle = nullptr;
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                          (immutable ? SQLITE_OPEN_URI : 0);
+        const QByteArray name = immutable
+                                    ? "file:" + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") + "?immutable=1"
+                                    : QFile::encodeName(fileName);
+        const int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
+        db.reset(new Database(handle, info.absoluteFilePath(), access));
+        opened = rc == SQLITE_OK;
+        if (!opened) {
+            check = rc;
+            continue;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        check = sqlite3_prepare_v2(handle, "PRAGMA application_id", -1, &stmt, nullptr);
+        if (check == SQLITE_OK) {
+            check = sqlite3_step(stmt);
+            if (check == SQLITE_ROW)
+                id = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        if (check == SQLITE_ROW || check == SQLITE_DONE)
+            break;
+    }
+    if (!opened)
+        return db->engineError(check);
     const QString notOurs = QStringLiteral("The file %1 is not a Tarwell Pro database, or it is damaged.")
                                 .arg(QDir::toNativeSeparators(fileName));
-    sqlite3_stmt* stmt = nullptr;
-    int id = 0;
-    int check = sqlite3_prepare_v2(handle, "PRAGMA application_id", -1, &stmt, nullptr);
-    if (check == SQLITE_OK) {
-        check = sqlite3_step(stmt);
-        if (check == SQLITE_ROW)
-            id = sqlite3_column_int(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
     if ((check != SQLITE_ROW && check != SQLITE_DONE) || id != ApplicationId)
         return makeError(ErrorCode::NotADatabase, notOurs);
     if (Status s = db->configure(); !s)

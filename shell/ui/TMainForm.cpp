@@ -1085,7 +1085,8 @@ void TMainForm::updateMainCaption()
 {
     const QString folder = m_session ? m_session->folder() : QString();
     setWindowTitle(folder.isEmpty() ? QStringLiteral("Tarwell Pro V3")
-                                    : QStringLiteral("Tarwell Pro V3 - ") + AppPaths::nameOf(folder));
+                                    : QStringLiteral("Tarwell Pro V3 - ") + AppPaths::nameOf(folder) +
+                                          (m_session->isReadOnly() ? QStringLiteral(" (read-only)") : QString()));
     m_status->setText(folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder));
 }
 

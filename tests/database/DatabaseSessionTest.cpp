@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 
 using namespace tw;
 using tw::test::ScriptedPrompts;
@@ -186,6 +188,39 @@ TEST_F(DatabaseSessionTest, ConvertedDatabaseIsMarkedDoneOnlyAfterItsUpdate)
     DatabaseSession session(context);
     ASSERT_EQ(session.startup(std::nullopt), DatabaseSession::Startup::Opened);
     EXPECT_FALSE(DatabaseSettings::load(converted)->justConverted());
+}
+
+}  // namespace
+
+namespace {
+
+// A database on read-only media opens for reading only and says why a change
+// cannot be saved. Needs a read-only bind mount; skipped where none can be made.
+TEST_F(DatabaseSessionTest, ADatabaseOnReadOnlyMediaOpensForReadingOnly)
+{
+    const QString smith = makeDatabase(QStringLiteral("Smith"));
+    const QString media = home.filePath(QStringLiteral("media"));
+    QDir().mkpath(media);
+    auto run = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("mount"), args) == 0;
+    };
+    if (!run({QStringLiteral("--bind"), smith, media}))
+        GTEST_SKIP() << "no bind mount here";
+    const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {media}); });
+    if (!run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), media}))
+        GTEST_SKIP() << "no read-only remount here";
+
+    ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
+    DatabaseSession session(context);
+    ASSERT_EQ(session.startup(std::nullopt), DatabaseSession::Startup::Opened);
+    ASSERT_TRUE(session.openDatabaseByFolder(media)) << prompts.asked.last().text.toStdString();
+    EXPECT_TRUE(session.isReadOnly());
+    EXPECT_EQ(session.database()->rowCount(QStringLiteral("People")).value(), 0);
+    const Status write = session.database()->exec(QStringLiteral("INSERT INTO Layers (Code) VALUES (1)"));
+    EXPECT_FALSE(write);
+    EXPECT_TRUE(write.message().contains(QStringLiteral("open for reading only"))) << write.message().toStdString();
+    ASSERT_TRUE(session.openDatabaseByFolder(smith));
+    EXPECT_FALSE(session.isReadOnly());
 }
 
 }  // namespace
