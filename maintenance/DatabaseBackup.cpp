@@ -437,7 +437,13 @@ Status restoreDatabase(const QString& databaseFolder, const QString& archiveFile
     const ArchiveContents& contents = reader->contents;
 
     const QString parent = QFileInfo(live).absolutePath();
-    QTemporaryDir work(QDir(parent).filePath(u'.' + QFileInfo(live).fileName() + QStringLiteral(".restore-XXXXXX")));
+    // Work folders an interrupted restore left behind.
+    const QString workPrefix = u'.' + QFileInfo(live).fileName() + QStringLiteral(".restore-");
+    for (const QFileInfo& stale :
+         QDir(parent).entryInfoList({workPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!stale.isSymLink())
+            (void)deleteFolderTree(stale.absoluteFilePath());
+    QTemporaryDir work(QDir(parent).filePath(workPrefix + QStringLiteral("XXXXXX")));
     if (!work.isValid())
         return ioError(QStringLiteral("Unable to create a folder beside %1 to restore into.").arg(native(live)));
     const QString restored = work.path();
