@@ -75,8 +75,6 @@ TDupForm::TDupForm(DuplicateKind kind, const DataFormContext& context, QWidget* 
         m_detailsButton->setToolTip(QStringLiteral("Show more details (") + info.plural +
                                     QStringLiteral(" have no window of their own yet)"));
     m_searchButton = button(QStringLiteral("&Search"), QStringLiteral("SearchButton"), QStringLiteral("Start search"));
-    m_searchButton->setAutoDefault(true);
-    m_searchButton->setDefault(true);
 
     m_listLabel = new QLabel(this);
     m_listLabel->setObjectName(QStringLiteral("CandidatesLabel"));
