@@ -54,6 +54,13 @@ const Command Commands[] = {
      u"arrange DIR [--families all|N-M|N,M,...]\n"
      u"                              lay the families out by generation (default: all)",
      arrangeCommand},
+    {u"duplicates",
+     u"duplicates DIR [--kind people|families|documents|repositories]\n"
+     u"       [--code N | --merge KEEP,DROP]\n"
+     u"                              list records that may be the same, a group per line\n"
+     u"                              (tab-separated; with --code those of one record), or\n"
+     u"                              merge the record DROP into KEEP",
+     duplicatesCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

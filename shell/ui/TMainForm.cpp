@@ -12,6 +12,7 @@
 #include "database/ui/TDatabaseForm.h"
 #include "database/ui/TErrorHelpForm.h"
 #include "gedcom/GedcomImport.h"
+#include "maintenance/Duplicates.h"
 #include "records/FamilyDeletion.h"
 #include "records/ui/DataForms.h"
 #include "records/ui/TDataForm.h"
@@ -48,6 +49,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <tuple>
 
 namespace tw {
 
@@ -492,9 +495,8 @@ EditingOptions TMainForm::editingOptions() const
     return options;
 }
 
-void TMainForm::createDataForms()
+DataFormContext TMainForm::dataFormContext()
 {
-    delete m_dataForms;
     DataFormContext context;
     context.db = m_session->database();
     context.prefs = &m_preferences;
@@ -515,7 +517,13 @@ void TMainForm::createDataForms()
     context.formBase = [this] {
         return m_treeArea->mapToGlobal(QPoint(0, 0));
     };
-    m_dataForms = new DataForms(context, this);
+    return context;
+}
+
+void TMainForm::createDataForms()
+{
+    delete m_dataForms;
+    m_dataForms = new DataForms(dataFormContext(), this);
     // A delete has already kept the model in step; a save says what changed.
     connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::applyChartChanges);
     connect(m_dataForms, &DataForms::formsChanged, this, [this] { applyChartChanges({}); });
@@ -774,9 +782,15 @@ void TMainForm::createMenus()
     addCommand(tools, QStringLiteral("Phonetics &calculator..."), QStringLiteral("PhoneticsCalculatorAction"), {},
                [this] { m_phonetics->exec(); });
     QMenu* duplicates = tools->addMenu(QStringLiteral("Remove &duplicates"));
-    for (const QString& text : {QStringLiteral("&People..."), QStringLiteral("&Families..."),
-                                QStringLiteral("Source &documents..."), QStringLiteral("Source &repositories...")})
-        addCommand(duplicates, text, QStringLiteral("RemoveDuplicatesAction"));
+    duplicates->setObjectName(QStringLiteral("RemoveDuplicatesMenu"));
+    const std::tuple<const char16_t*, const char16_t*, DuplicateKind> duplicateCommands[] = {
+        {u"&People...", u"RemoveDuplicatePeopleAction", DuplicateKind::People},
+        {u"&Families...", u"RemoveDuplicateFamiliesAction", DuplicateKind::Families},
+        {u"Source &documents...", u"RemoveDuplicateDocumentsAction", DuplicateKind::Documents},
+        {u"Source &repositories...", u"RemoveDuplicateRepositoriesAction", DuplicateKind::Repositories}};
+    for (const auto& [text, name, kind] : duplicateCommands)
+        addCommand(duplicates, QString::fromUtf16(text), QString::fromUtf16(name), {},
+                   [this, kind = kind] { removeDuplicates(kind); });
     QMenu* update = tools->addMenu(QStringLiteral("&Update descriptions"));
     for (const QString& text : {QStringLiteral("&Dates"), QStringLiteral("&People"), QStringLiteral("&Families")})
         addCommand(update, text, QStringLiteral("UpdateDescriptionsAction"));

@@ -20,6 +20,8 @@ class QMenu;
 namespace tw {
 
 class DataForms;
+struct DataFormContext;
+enum class DuplicateKind;
 class TreeChangeTracker;
 
 class TPhoneticsForm;
@@ -85,6 +87,9 @@ private:
     void editPreferences();
     // The chart of the open database, drawn in the preferences' fonts and colours.
     void rebuildTreeArea();
+    // What data forms need from this window (the main window's and those the
+    // duplicates window opens).
+    DataFormContext dataFormContext();
     void createDataForms();
     void applyChartChanges(const ChartChanges& changes);
     // The code for a new record, or nothing (with the reason shown).
@@ -124,6 +129,7 @@ private:
     void arrangeSelection();
     void importGedcom();
     void exportGedcom();
+    void removeDuplicates(DuplicateKind kind);
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
