@@ -48,6 +48,10 @@ const Command Commands[] = {
      u"arrange DIR [--families all|N-M|N,M,...]\n"
      u"                              lay the families out by generation (default: all)",
      arrangeCommand},
+    {u"merge",
+     u"merge DIR OTHERDIR [--ignore-field-differences]\n"
+     u"                              add every record of another database under new codes",
+     mergeCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

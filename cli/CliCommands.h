@@ -31,6 +31,7 @@ int phoneticCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 int chartStatsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int exportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int arrangeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int mergeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.
 int fail(QTextStream& err, const QString& message);
