@@ -61,6 +61,10 @@ const Command Commands[] = {
      u"                              (tab-separated; with --code those of one record), or\n"
      u"                              merge the record DROP into KEEP",
      duplicatesCommand},
+    {u"merge",
+     u"merge DIR OTHERDIR [--ignore-field-differences]\n"
+     u"                              add every record of another database under new codes",
+     mergeCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

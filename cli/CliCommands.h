@@ -38,6 +38,7 @@ int chartStatsCommand(const QStringList& args, QTextStream& out, QTextStream& er
 int exportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int arrangeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int duplicatesCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int mergeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.
 int fail(QTextStream& err, const QString& message);

@@ -3,10 +3,12 @@
 #include "core/DatabaseFolder.h"
 #include "core/db/Transaction.h"
 #include "core/Schema.h"
-#include "maintenance/PicturePaths.h"
+#include "maintenance/FolderTree.h"
+#include "maintenance/PictureFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tw {
 
@@ -50,15 +52,15 @@ Status clearDatabase(const QString& folder)
     opened->reset();
     // Picture files go after the records, so that a failure never leaves
     // records whose files are gone.
-    const std::optional<QString> pictures = confinedPicturesFolder(folder);
-    if (!pictures)
+    const QString pictures = picturesRoot(folder);
+    if (QFileInfo(pictures).isSymLink() || !isSameOrInside(pictures, folder))
         return Error{ErrorCode::Io,
-                     QStringLiteral("The records were removed. The pictures folder set for this database lies "
+                     QStringLiteral("The records were removed. The pictures folder of this database leads "
                                     "outside it, so its files were left alone."),
                      {}};
     {
         QStringList notDeleted;
-        for (const QFileInfo& file : QDir(*pictures).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QFileInfo& file : QDir(pictures).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
             if (!QFile::remove(file.absoluteFilePath()))
                 notDeleted << QDir::toNativeSeparators(file.absoluteFilePath());
         if (!notDeleted.isEmpty())
