@@ -80,4 +80,25 @@ Result<LongRect> ArrangeFamilies(db::Database& db, TreeModel& model, const QList
     return areaOf(model, families);
 }
 
+Result<LongRect> MoveBlockToFreePlace(db::Database& db, TreeModel& model, const QList<qint32>& families, int grid)
+{
+    const LongRect area = areaOf(model, families);
+    if (families.isEmpty() || area.right <= area.left)
+        return area;
+    std::vector<qint32> codes(families.begin(), families.end());
+    std::sort(codes.begin(), codes.end());
+    const auto inBlock = [&](qint32 code) {
+        return std::binary_search(codes.begin(), codes.end(), code);
+    };
+    TreeView::LongPoint at =
+        freePlaceForBlock(model, inBlock, area.right - area.left, area.bottom - area.top, {area.left, area.top});
+    at.y = snapped(at.y, grid);
+    if (at.x == area.left && at.y == area.top)
+        return area;
+    model.moveFamRectsBy(families, area.left - at.x, area.top - at.y, 0);
+    if (Status s = StoreFamRectPlaces(db, model, families); !s)
+        return s.error();
+    return areaOf(model, families);
+}
+
 }  // namespace tw

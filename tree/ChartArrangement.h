@@ -27,4 +27,9 @@ enum class ArrangeStyle {
 Result<LongRect> ArrangeFamilies(db::Database& db, TreeModel& model, const QList<qint32>& families, ArrangeStyle style,
                                  TreeView::LongPoint wanted, int grid, Progress* progress = nullptr);
 
+// Moves a block of families as it is laid out (a merged database's chart)
+// to the nearest place where it covers no other family, and stores the
+// places; the block's own layout is kept.
+Result<LongRect> MoveBlockToFreePlace(db::Database& db, TreeModel& model, const QList<qint32>& families, int grid);
+
 }  // namespace tw

@@ -969,13 +969,13 @@ void TMainForm::refreshDatabaseMenu()
     // The commands that work on whole database folders; those without a
     // handler yet come with the issues that bring them.
     const Entry entries[] = {
-        {u"&New...", u"NewDatabaseAction", &TMainForm::newDatabase},
-        {u"New cl&ean...", u"NewCleanDatabaseAction", nullptr},
+        {u"&New...", u"NewDatabaseAction", &TMainForm::newDatabaseWithUserFields},
+        {u"New cl&ean...", u"NewCleanDatabaseAction", &TMainForm::newCleanDatabase},
         {u"&Open...", u"OpenDatabaseAction", &TMainForm::openDatabase},
         {u"Sa&ve", u"SaveDatabaseAction", &TMainForm::saveDatabase},
-        {u"&Merge...", u"MergeDatabaseAction", nullptr},
+        {u"&Merge...", u"MergeDatabaseAction", &TMainForm::mergeDatabase},
         {u"&Copy...", u"CopyDatabaseAction", &TMainForm::copyDatabase},
-        {u"Copy &selection...", u"CopySelectionAction", nullptr},
+        {u"Copy &selection...", u"CopySelectionAction", &TMainForm::copySelection},
         {nullptr, nullptr, nullptr},
         {u"C&hange name...", u"RenameDatabaseAction", &TMainForm::renameDatabase},
         {nullptr, nullptr, nullptr},
@@ -1015,20 +1015,6 @@ void TMainForm::refreshDatabaseMenu()
         action->setEnabled(!isSameFolder(folder, current));
         connect(action, &QAction::triggered, this, [this, folder] { openDatabaseByFolder(folder); });
     }
-}
-
-void TMainForm::newDatabase()
-{
-    const std::optional<QString> folder =
-        m_choice->chooseDatabase(QStringLiteral("New database"), ChooserMode::New,
-                                 QStringLiteral("Enter a new name for the new database."), m_session->folder());
-    if (!folder)
-        return;
-    if (const Status s = DatabaseSession::createDatabaseFolder(*folder, m_regional.integer(SettingKey::LocaleId)); !s) {
-        m_prompts->tell(s.message(), MessageKind::Error);
-        return;
-    }
-    openDatabaseByFolder(*folder);
 }
 
 void TMainForm::openDatabase()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DatabaseSession.h"
+#include "maintenance/NewDatabase.h"
 #include "records/RecordEditing.h"
 #include "settings/Preferences.h"
 #include "settings/RegionalSettings.h"
@@ -69,8 +70,17 @@ private:
     bool systemSettingsOk();
     void readSettings();
     void writeSettings();
-    void newDatabase();
+    void newDatabase(NewDatabaseKind kind);
+    void newDatabaseWithUserFields() { newDatabase(NewDatabaseKind::WithUserFields); }
+    void newCleanDatabase() { newDatabase(NewDatabaseKind::Clean); }
     void openDatabase();
+    enum class NewDatabasePurpose {
+        Open,          // the new database becomes current
+        CopySelection  // it stays empty for the selection; the current one stays
+    };
+    std::optional<QString> askAndCreateNewDatabase(NewDatabasePurpose purpose, NewDatabaseKind kind);
+    void copySelection();
+    void mergeDatabase();
     // File > Database commands on whole database folders.
     bool leaveDatabase();
     void enterDatabase(const QString& renamedTo = {});

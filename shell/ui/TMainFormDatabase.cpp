@@ -1,18 +1,25 @@
 // The main window's File > Database commands that work on whole database
-// folders: save, copy, rename, delete, backup, restore, pack, repair and
-// clear. Each closes the database (after the open data forms agreed to
+// folders: new, save, copy, rename, delete, merge, copy selection, backup,
+// restore, pack, repair and clear. Each that works on files closes the database (after the open data forms agreed to
 // close), does its work on the files, and opens a database again.
 
+#include "core/DateConfigSettings.h"
 #include "core/UserPrompts.h"
 #include "database/ui/TDatabaseForm.h"
+#include "maintenance/CopySelection.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseCopy.h"
+#include "maintenance/DatabaseMerge.h"
 #include "maintenance/DatabaseRepair.h"
 #include "maintenance/DatabaseUpkeep.h"
 #include "maintenance/FolderTree.h"
+#include "maintenance/MergeFieldCheck.h"
+#include "maintenance/NewDatabase.h"
+#include "maintenance/ui/TMergeFieldsForm.h"
 #include "records/ui/DataForms.h"
 #include "settings/AppPaths.h"
 #include "shell/ui/TMainForm.h"
+#include "tree/ChartArrangement.h"
 #include "tree/TreeChangeTracker.h"
 #include "tree/TreeSelection.h"
 #include "widgets/ui/TStatusForm.h"
@@ -23,6 +30,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -38,6 +47,8 @@ Message failure(const QString& text, const QString& reason, MessageKind kind = M
 {
     return Message{text, reason, {}, 0, OkButton, kind};
 }
+
+constexpr int MergeHelpTopic = 4;
 
 }  // namespace
 
@@ -66,6 +77,114 @@ void TMainForm::enterDatabase(const QString& renamedTo)
     refreshDatabaseMenu();
     updateMainCaption();
     rebuildTreeArea();
+}
+
+std::optional<QString> TMainForm::askAndCreateNewDatabase(NewDatabasePurpose purpose, NewDatabaseKind kind)
+{
+    const bool fresh = purpose == NewDatabasePurpose::Open;
+    const std::optional<QString> folder = m_choice->chooseDatabase(
+        fresh ? QStringLiteral("New database") : QStringLiteral("Copy selection to new database"), ChooserMode::New,
+        fresh ? QStringLiteral("Enter a new name for the new database.")
+              : QStringLiteral("Enter a new name for a database to copy the current selection into."),
+        m_session->folder());
+    if (!folder)
+        return std::nullopt;
+    (void)m_session->writeDatabaseSettings();
+    // The current database is only read, so it may stay open.
+    const Status s = createDatabaseLike(m_session->folder(), *folder, kind, m_regional.integer(SettingKey::LocaleId),
+                                        m_session->settings().text(SettingKey::PicturesFolder));
+    if (!s) {
+        m_prompts->ask(failure(QStringLiteral("Unable to create the database %1.").arg(native(*folder)), s.message(),
+                               MessageKind::Error));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+void TMainForm::newDatabase(NewDatabaseKind kind)
+{
+    if (m_dataForms && !m_dataForms->closeAll())
+        return;
+    const std::optional<QString> folder = askAndCreateNewDatabase(NewDatabasePurpose::Open, kind);
+    if (!folder || !openDatabaseByFolder(*folder))
+        return;
+    m_treeArea->setLayerFilter(0);
+    m_treeArea->setZoomPercent(QStringLiteral("100"));
+    m_treeArea->setOrigin(StartOrigin, StartOrigin);
+}
+
+void TMainForm::copySelection()
+{
+    db::Database* db = m_session->database();
+    if (!db || (m_dataForms && !m_dataForms->closeAll()))
+        return;
+    const QList<qint32> selected = m_treeArea->selection()->codes();
+    const std::optional<QString> folder =
+        askAndCreateNewDatabase(NewDatabasePurpose::CopySelection, NewDatabaseKind::WithUserFields);
+    if (!folder)
+        return;
+    const Status s = tw::copySelection(
+        *db, *folder, QList<qint64>(selected.begin(), selected.end()),
+        m_preferences.flag(SettingKey::CopyPictures) ? PictureFiles::Copied : PictureFiles::NotCopied, m_statusForm);
+    if (!s) {
+        m_prompts->ask(failure(QStringLiteral("Unable to copy the selection to %1.").arg(native(*folder)), s.message(),
+                               MessageKind::Error));
+        return;
+    }
+    m_preferences.recentDatabases().checkAdd(*folder);
+    refreshDatabaseMenu();
+}
+
+void TMainForm::mergeDatabase()
+{
+    db::Database* db = m_session->database();
+    if (!db || (m_dataForms && !m_dataForms->closeAll()))
+        return;
+    m_treeArea->setLayerFilter(0);
+    Result<MergeReport> report = Error{};
+    for (;;) {
+        const std::optional<QString> other = m_choice->chooseDatabase(
+            QStringLiteral("Merge database"), ChooserMode::Open,
+            QStringLiteral("Select the database which will be merged into the current database."), m_session->folder());
+        if (!other)
+            return;
+        const Result<QList<MergeFieldDifference>> differences = mergeFieldDifferences(*db, *other);
+        if (!differences) {
+            m_prompts->ask(failure(QStringLiteral("Unable to merge the database %1.").arg(native(*other)),
+                                   differences.message(), MessageKind::Error));
+            if (mergeChooserAgain(differences.error()))
+                continue;
+            return;
+        }
+        if (!differences->isEmpty()) {
+            TMergeFieldsForm form(
+                *differences, [this] { openHelp(MergeHelpTopic); }, this);
+            if (form.exec() != QDialog::Accepted)
+                return;
+        }
+        report = tw::mergeDatabase(*db, *other, recordRulesConfig(m_preferences, m_regional), m_statusForm);
+        if (report || !mergeChooserAgain(report.error()))
+            break;
+    }
+    if (!report) {
+        if (report.error().code != ErrorCode::Aborted)
+            m_prompts->ask(
+                failure(QStringLiteral("Unable to merge the database."), report.message(), MessageKind::Error));
+        return;
+    }
+    rebuildTreeArea();
+    // The merged chart keeps its own layout, beside the families already there.
+    const QList<qint32> merged(report->newFamilies.begin(), report->newFamilies.end());
+    const int grid = m_preferences.flag(SettingKey::GridOn) ? m_preferences.integer(SettingKey::GridSpacing) : 0;
+    if (const Result<LongRect> placed = MoveBlockToFreePlace(*db, *m_treeModel, merged, grid); !placed)
+        m_prompts->tell(placed.message(), MessageKind::Error);
+    m_treeArea->selection()->clear();
+    for (qint32 family : merged)
+        m_treeArea->selection()->add(family);
+    if (!merged.isEmpty())
+        m_treeArea->goToFamily(merged.first());
+    m_treeArea->repaintAll();
+    updateDeleteFamMenu();
 }
 
 void TMainForm::saveDatabase()

@@ -1,12 +1,15 @@
 #include "shell/ui/TMainForm.h"
 
 #include "core/DatabaseFolder.h"
+#include "core/RecordRules.h"
+#include "core/TreeGenerator.h"
 #include "core/UserPrompts.h"
 #include "database/DatabaseSession.h"
 #include "gedcom/ui/TGedcomExportForm.h"
 #include "settings/AppPaths.h"
 #include "settings/IniFile.h"
 #include "TestSupport.h"
+#include "tree/TreeSelection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,6 +182,43 @@ TEST_F(TMainFormTest, DatabaseCommandsOnWholeFolders)
     EXPECT_EQ(window.session().database()->rowCount(QStringLiteral("People")).value(), 0);
     trigger("SaveDatabaseAction");
     EXPECT_NE(window.session().database(), nullptr);
+}
+
+// Merge adds the other database's families under new codes and selects
+// them; Copy selection makes a new database of the selected families while
+// the current one stays open.
+TEST_F(TMainFormTest, MergeSelectsTheNewFamiliesAndCopySelectionKeepsTheCurrentDatabase)
+{
+    const QString smith = makeDatabase(QStringLiteral("Smith"));
+    const QString other = makeDatabase(QStringLiteral("Other"));
+    for (const QString& folder : {smith, other}) {
+        auto db = openDatabaseFolder(folder);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(generateTree(**db, 30, 3, RecordRulesConfig()));
+    }
+    ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
+    TMainForm window;
+    window.setPrompts(&answers);
+    window.setDatabaseChoice(&answers);
+    ASSERT_TRUE(window.runStartup());
+    db::Database& db = *window.session().database();
+    const qint64 families = db.rowCount(QStringLiteral("Families")).value();
+
+    answers.folders = {home.filePath(QStringLiteral("FNPro3Data/None")), other};
+    window.findChild<QAction*>(QStringLiteral("MergeDatabaseAction"))->trigger();
+    EXPECT_TRUE(answers.folders.isEmpty()) << "a folder without a database asks again";
+    EXPECT_EQ(window.session().database()->rowCount(QStringLiteral("Families")).value(), 2 * families);
+    const QList<qint32> selected = window.treeArea()->selection()->codes();
+    EXPECT_EQ(selected.size(), families);
+    EXPECT_GT(*std::min_element(selected.begin(), selected.end()), families) << "the new families are selected";
+
+    const QString part = home.filePath(QStringLiteral("FNPro3Data/Part"));
+    answers.folders = {part};
+    window.findChild<QAction*>(QStringLiteral("CopySelectionAction"))->trigger();
+    EXPECT_EQ(window.session().folder(), smith);
+    auto copied = openDatabaseFolder(part);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ((*copied)->rowCount(QStringLiteral("Families")).value(), families);
 }
 
 // File > Export GEDCOM file... from start to end: the file name, the export
