@@ -22,7 +22,11 @@ const Command Commands[] = {
     {u"backup", u"backup DIR [--to FOLDER]    archive the database folder; prints the archive's path", backupCommand},
     {u"restore", u"restore DIR ARCHIVE.zip     replace the database with a backup", restoreCommand},
     {u"clear", u"clear DIR --yes             remove every record (user fields stay)", clearCommand},
-    {u"copy", u"copy DIR NEWDIR [--no-pictures]  copy a database folder", copyCommand},
+    {u"copy",
+     u"copy DIR NEWDIR [--families all|N-M|N,M,...] [--no-pictures]\n"
+     u"                              copy a database folder, or only the families named\n"
+     u"                              with their people and sources into a new database",
+     copyCommand},
     {u"generate",
      u"generate DIR --people N [--seed S]\n"
      u"                              make a database of a made-up family history",

@@ -2,11 +2,15 @@
 #include "cli/CliCommands.h"
 #include "cli/TerminalProgress.h"
 #include "core/DatabaseFolder.h"
+#include "core/db/Query.h"
+#include "maintenance/CopySelection.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseCopy.h"
 #include "maintenance/DatabaseRepair.h"
 #include "maintenance/DatabaseUpkeep.h"
 #include "maintenance/FolderTree.h"
+#include "maintenance/NewDatabase.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/AppPaths.h"
 #include "settings/Preferences.h"
 
@@ -158,7 +162,8 @@ int clearCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int copyCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const ParsedArguments p = parseArguments(args, {QStringLiteral("--no-pictures")});
+    const ParsedArguments p =
+        parseArguments(args, {QStringLiteral("--no-pictures"), QStringLiteral("--families=")});
     int code = Success;
     const std::optional<QString> folder =
         databaseArgument(p, 2, QStringLiteral("copy needs a database folder and a new folder"), err, &code);
@@ -167,11 +172,44 @@ int copyCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString target = QDir(p.positional.at(1)).absolutePath();
     if (QFileInfo::exists(target) && !QDir(target).isEmpty())
         return fail(err, QStringLiteral("%1 exists already and is not empty").arg(QDir::toNativeSeparators(target)));
-    const PicturesInCopy pictures =
-        p.flags.contains(QStringLiteral("--no-pictures")) ? PicturesInCopy::Skipped : PicturesInCopy::Copied;
-    if (const Status s = copyDatabaseFolder(*folder, target, pictures); !s)
+    const bool pictures = !p.flags.contains(QStringLiteral("--no-pictures"));
+    if (!p.flags.contains(QStringLiteral("--families"))) {
+        if (const Status s = copyDatabaseFolder(*folder, target,
+                                                pictures ? PicturesInCopy::Copied : PicturesInCopy::Skipped);
+            !s)
+            return fail(err, s.message());
+        out << "Copied to " << QDir::toNativeSeparators(target) << Qt::endl;
+        return Success;
+    }
+
+    // Copy selection: the families named, into a new database like this one.
+    const std::optional<FamilySelection> selection = parseFamilySelection(p.flags.value(QStringLiteral("--families")));
+    if (!selection)
+        return usage(err, QStringLiteral("--families takes all, N-M or N,M,..."));
+    auto db = openForCommand(*folder, db::Database::Access::ReadOnly);
+    if (!db)
+        return fail(err, db.message());
+    QList<qint64> families;
+    db::Query codes(**db, QStringLiteral("SELECT Code FROM Families ORDER BY Code"));
+    while (codes.next())
+        if (selection->contains(codes.integer(0)))
+            families << codes.integer(0);
+    if (!codes.status())
+        return fail(err, codes.status().message());
+    Result<DatabaseSettings> settings = DatabaseSettings::load(*folder);
+    if (const Status s = createDatabaseLike(**db, target, NewDatabaseKind::WithUserFields, (*db)->locale(),
+                                            (settings ? *settings : DatabaseSettings()).text(SettingKey::PicturesFolder));
+        !s)
         return fail(err, s.message());
-    out << "Copied to " << QDir::toNativeSeparators(target) << Qt::endl;
+    TerminalProgress progress(err);
+    CopySelectionReport report;
+    if (const Status s = copySelection(**db, target, families, pictures ? PictureFiles::Copied : PictureFiles::NotCopied,
+                                       &progress, &report);
+        !s)
+        return fail(err, s.message());
+    out << "Copied " << report.families << " families, " << report.people << " people, " << report.documents
+        << " documents and " << report.repositories << " repositories to " << QDir::toNativeSeparators(target)
+        << Qt::endl;
     return Success;
 }
 
