@@ -10,8 +10,8 @@
 #include "maintenance/DatabaseUpkeep.h"
 #include "maintenance/FolderTree.h"
 #include "maintenance/NewDatabase.h"
-#include "settings/DatabaseSettings.h"
 #include "settings/AppPaths.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/Preferences.h"
 
 #include <QDir>
@@ -162,8 +162,7 @@ int clearCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int copyCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const ParsedArguments p =
-        parseArguments(args, {QStringLiteral("--no-pictures"), QStringLiteral("--families=")});
+    const ParsedArguments p = parseArguments(args, {QStringLiteral("--no-pictures"), QStringLiteral("--families=")});
     int code = Success;
     const std::optional<QString> folder =
         databaseArgument(p, 2, QStringLiteral("copy needs a database folder and a new folder"), err, &code);
@@ -174,8 +173,8 @@ int copyCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(err, QStringLiteral("%1 exists already and is not empty").arg(QDir::toNativeSeparators(target)));
     const bool pictures = !p.flags.contains(QStringLiteral("--no-pictures"));
     if (!p.flags.contains(QStringLiteral("--families"))) {
-        if (const Status s = copyDatabaseFolder(*folder, target,
-                                                pictures ? PicturesInCopy::Copied : PicturesInCopy::Skipped);
+        if (const Status s =
+                copyDatabaseFolder(*folder, target, pictures ? PicturesInCopy::Copied : PicturesInCopy::Skipped);
             !s)
             return fail(err, s.message());
         out << "Copied to " << QDir::toNativeSeparators(target) << Qt::endl;
@@ -197,14 +196,15 @@ int copyCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!codes.status())
         return fail(err, codes.status().message());
     Result<DatabaseSettings> settings = DatabaseSettings::load(*folder);
-    if (const Status s = createDatabaseLike(**db, target, NewDatabaseKind::WithUserFields, (*db)->locale(),
-                                            (settings ? *settings : DatabaseSettings()).text(SettingKey::PicturesFolder));
+    if (const Status s =
+            createDatabaseLike(**db, target, NewDatabaseKind::WithUserFields, (*db)->locale(),
+                               (settings ? *settings : DatabaseSettings()).text(SettingKey::PicturesFolder));
         !s)
         return fail(err, s.message());
     TerminalProgress progress(err);
     CopySelectionReport report;
-    if (const Status s = copySelection(**db, target, families, pictures ? PictureFiles::Copied : PictureFiles::NotCopied,
-                                       &progress, &report);
+    if (const Status s = copySelection(**db, target, families,
+                                       pictures ? PictureFiles::Copied : PictureFiles::NotCopied, &progress, &report);
         !s)
         return fail(err, s.message());
     out << "Copied " << report.families << " families, " << report.people << " people, " << report.documents

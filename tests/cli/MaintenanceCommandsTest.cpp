@@ -50,7 +50,8 @@ TEST(CliMaintenance, BackupClearRestoreCopyPackAndRepairFromAScript)
     EXPECT_EQ(runCli({QStringLiteral("copy"), folder, QDir(folder).filePath(QStringLiteral("inner"))}).code, 1)
         << "never into itself";
     const QString part = root.filePath(QStringLiteral("Part"));
-    const CliRun selection = runCli({QStringLiteral("copy"), folder, part, QStringLiteral("--families"), QStringLiteral("1-3")});
+    const CliRun selection =
+        runCli({QStringLiteral("copy"), folder, part, QStringLiteral("--families"), QStringLiteral("1-3")});
     ASSERT_EQ(selection.code, 0) << selection.err.toStdString();
     EXPECT_TRUE(selection.out.startsWith(QStringLiteral("Copied 3 families, "))) << selection.out.toStdString();
     EXPECT_GT(people(part), 0);
