@@ -20,8 +20,9 @@ inline QString generatedDatabase(const TempFolder& root, const QString& name, qi
     EXPECT_TRUE(createDatabaseTables(folder));
     auto db = openDatabaseFolder(folder);
     EXPECT_TRUE(db);
-    if (db)
+    if (db) {
         EXPECT_TRUE(generateTree(**db, people, 7, RecordRulesConfig()));
+    }
     return folder;
 }
 
