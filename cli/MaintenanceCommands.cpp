@@ -88,7 +88,7 @@ int restoreCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const Result<BackupArchive> info = inspectBackup(archive);
     if (!info)
         return fail(err, info.message());
-    if (info->databaseName != backupDatabaseName(*folder))
+    if (!info->isNamedAfter(*folder))
         err << "tarwell: warning: this backup file has a different database name (" << info->databaseName << ")\n";
     TerminalProgress progress(err);
     if (const Status s = restoreDatabase(*folder, archive, &progress); !s)

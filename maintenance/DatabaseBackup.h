@@ -40,6 +40,13 @@ QString notABackupMessage();
 struct BackupArchive {
     QString databaseName;              // the file name without its last 16 characters
     std::optional<QDateTime> created;  // the archive file's time
+
+    // Whether the backup carries this database folder's name (restoring
+    // another database's backup is worth a warning).
+    bool isNamedAfter(const QString& databaseFolder) const
+    {
+        return databaseName == backupDatabaseName(databaseFolder);
+    }
 };
 
 // Reads an archive's directory: every entry must be a plain file or folder

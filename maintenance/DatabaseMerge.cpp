@@ -136,6 +136,7 @@ private:
     Status mergeTable(const QString& table, const Steps& steps);
     Status beforeRow(const QString& table, qint64 rowsDone);
     Result<qint64> firstNewCode(CodeKind kind);
+    bool retakeCode(db::Cursor& to, CodeKind kind, int attempt, qint64& code);
     // A reference translated: empty stays empty, unknown becomes empty.
     static db::DbValue translated(const CodeMap& map, const db::DbValue& old);
 
@@ -280,6 +281,18 @@ Status Merger::mergeLayers()
     return mergeTable(table::Layers, steps);
 }
 
+// A duplicate key: the next free code again (only another writer could have
+// taken the one given), a few times at most.
+bool Merger::retakeCode(db::Cursor& to, CodeKind kind, int attempt, qint64& code)
+{
+    Result<qint64> again = NextCode(m_current, kind, false);
+    if (attempt > 3 || !again)
+        return false;
+    code = *again;
+    to.field(RecordField::Code).setInt(code);
+    return true;
+}
+
 Status Merger::mergePeople()
 {
     Result<qint64> next = firstNewCode(CodeKind::People);
@@ -298,12 +311,8 @@ Status Merger::mergePeople()
         return Fate::Keep;
     };
     steps.duplicate = [&](db::Cursor& to, int attempt) {
-        // The next free code again (only another writer could have taken it).
-        Result<qint64> again = NextCode(m_current, CodeKind::People, false);
-        if (attempt > 3 || !again)
+        if (!retakeCode(to, CodeKind::People, attempt, code))
             return false;
-        code = *again;
-        to.field(PeopleField::Code).setInt(code);
         SetPersonDerived(to, m_config);
         return true;
     };
@@ -333,12 +342,7 @@ Status Merger::mergeFamilies()
         return Fate::Keep;
     };
     steps.duplicate = [&](db::Cursor& to, int attempt) {
-        Result<qint64> again = NextCode(m_current, CodeKind::Families, false);
-        if (attempt > 3 || !again)
-            return false;
-        code = *again;
-        to.field(FamiliesField::Code).setInt(code);
-        return true;
+        return retakeCode(to, CodeKind::Families, attempt, code);
     };
     steps.posted = [&](db::Cursor& to) {
         m_families.insert(old, code);

@@ -299,7 +299,7 @@ void TMainForm::restoreDatabase()
         return;
     }
     if (info->created) {
-        const bool otherName = info->databaseName != backupDatabaseName(m_session->folder());
+        const bool otherName = !info->isNamedAfter(m_session->folder());
         const QString text =
             native(archive) + QStringLiteral("\nThis Tarwell Pro V3 backup file was created\n") +
             QLocale().toString(*info->created, QLocale::ShortFormat) + QStringLiteral("\n\n") +

@@ -3,7 +3,7 @@
 #include "base/Progress.h"
 #include "core/DatabaseCheck.h"
 #include "maintenance/NewDatabase.h"
-#include "MergeFixtures.h"
+#include "MaintenanceFixtures.h"
 #include "TestSupport.h"
 
 #include <QFileInfo>

@@ -2,11 +2,10 @@
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
-#include "MaintenanceFixture.h"
+#include "MaintenanceFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,20 +16,17 @@ namespace {
 
 using test::TempFolder;
 
-const QStringList AllTables{QStringLiteral("People"),  QStringLiteral("Families"), QStringLiteral("Links"),
-                            QStringLiteral("Aliases"), QStringLiteral("Notes"),    QStringLiteral("Sources")};
-
-// Every file below a folder with its bytes: the folder's whole state.
+// The folder's whole state: every file with its contents, the database
+// file too.
 QStringList folderState(const QString& folder)
 {
-    QStringList state;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        state << QDir(folder).relativeFilePath(path) + u'=' + QString::fromLatin1(test::fileBytes(path).toBase64());
-    }
-    state.sort();
-    return state;
+    return test::listFiles(folder) << QString::fromLatin1(test::readFile(databaseFilePath(folder)).toBase64());
+}
+
+// The rows of every table of a closed database.
+QStringList databaseRows(const QString& folder)
+{
+    return test::snapshot(*test::openFolder(folder));
 }
 
 // An archive with the entries given; a null value stands for a symbolic link.
@@ -80,7 +76,7 @@ TEST(DatabaseBackup, RestoreBringsBackEveryRowAndKeepsFilesTheBackupLacks)
     TempFolder root;
     const QString folder = test::generatedDatabase(root, QStringLiteral("Smith"), 300);
     root.write(QStringLiteral("Smith/Pictures/old.jpg"), "old picture");
-    const QStringList before = test::databaseRows(folder, AllTables);
+    const QStringList before = databaseRows(folder);
     const Result<QString> archive = backupDatabase(folder, root.filePath(QStringLiteral("backups")), nullptr);
     ASSERT_TRUE(archive) << archive.message().toStdString();
 
@@ -91,7 +87,7 @@ TEST(DatabaseBackup, RestoreBringsBackEveryRowAndKeepsFilesTheBackupLacks)
     }
     root.write(QStringLiteral("Smith/Pictures/old.jpg"), "changed");
     root.write(QStringLiteral("Smith/Pictures/new.jpg"), "added after the backup");
-    ASSERT_NE(test::databaseRows(folder, AllTables), before);
+    ASSERT_NE(databaseRows(folder), before);
 
     const Result<BackupArchive> info = inspectBackup(*archive);
     ASSERT_TRUE(info) << info.message().toStdString();
@@ -99,7 +95,7 @@ TEST(DatabaseBackup, RestoreBringsBackEveryRowAndKeepsFilesTheBackupLacks)
     EXPECT_TRUE(info->created.has_value());
     ASSERT_TRUE(restoreDatabase(folder, *archive, nullptr));
 
-    EXPECT_EQ(test::databaseRows(folder, AllTables), before);
+    EXPECT_EQ(databaseRows(folder), before);
     EXPECT_EQ(root.read(QStringLiteral("Smith/Pictures/old.jpg")), "old picture");
     EXPECT_EQ(root.read(QStringLiteral("Smith/Pictures/new.jpg")), "added after the backup");
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
@@ -113,8 +109,8 @@ TEST(DatabaseBackup, UnsafeOrUnusableArchivesAreRefusedAndChangeNothing)
     const QString folder = test::generatedDatabase(root, QStringLiteral("Jones"), 50);
     const Result<QString> good = backupDatabase(folder, root.filePath(QStringLiteral("b")), nullptr);
     ASSERT_TRUE(good);
-    const QByteArray goodBytes = test::fileBytes(*good);
-    const QByteArray database = test::fileBytes(databaseFilePath(folder));
+    const QByteArray goodBytes = test::readFile(*good);
+    const QByteArray database = test::readFile(databaseFilePath(folder));
     root.write(QStringLiteral("truncated.zip"), goodBytes.left(goodBytes.size() / 2));
     root.write(QStringLiteral("text.zip"), "not an archive at all");
     writeZip(root.filePath(QStringLiteral("slip.zip")), {{"Tarwell.db", database}, {"../evil.txt", "x"}});
@@ -144,7 +140,7 @@ TEST(DatabaseBackup, ADatabaseInASubFolderOfTheArchiveLandsInTheDatabaseFolder)
 {
     TempFolder root;
     const QString folder = test::generatedDatabase(root, QStringLiteral("Lee"), 30);
-    const QByteArray database = test::fileBytes(databaseFilePath(folder));
+    const QByteArray database = test::readFile(databaseFilePath(folder));
     {
         auto db = openDatabaseFolder(folder);
         ASSERT_TRUE((*db)->exec(QStringLiteral("DELETE FROM People")));

@@ -5,7 +5,7 @@
 #include "core/Phonetics.h"
 #include "maintenance/FolderTree.h"
 #include "maintenance/MergeFieldCheck.h"
-#include "MergeFixtures.h"
+#include "MaintenanceFixtures.h"
 #include "TestSupport.h"
 
 #include <QFileInfo>

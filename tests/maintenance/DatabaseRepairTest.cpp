@@ -3,7 +3,7 @@
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
-#include "MaintenanceFixture.h"
+#include "MaintenanceFixtures.h"
 #include "TestSupport.h"
 
 #include <QFile>

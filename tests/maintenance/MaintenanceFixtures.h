@@ -1,5 +1,6 @@
 #pragma once
-// Small databases for the copy and merge tests, written row by row.
+// Databases for the whole-database tests: small ones written row by row,
+// larger ones from the tree generator; and what a folder holds, to compare.
 
 #include "core/DatabaseFolder.h"
 #include "core/DateFields.h"
@@ -8,6 +9,8 @@
 #include "core/RecordRules.h"
 #include "core/Schema.h"
 #include "core/SchemaFields.h"
+#include "core/TreeGenerator.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,18 @@ inline std::unique_ptr<db::Database> openFolder(const QString& folder)
     Result<std::unique_ptr<db::Database>> db = openDatabaseFolder(folder);
     EXPECT_TRUE(db.ok()) << (db ? std::string() : db.message().toStdString());
     return db ? std::move(*db) : nullptr;
+}
+
+// A database folder filled by the tree generator, closed again.
+inline QString generatedDatabase(const TempFolder& root, const QString& name, qint64 people)
+{
+    const QString folder = root.filePath(name);
+    EXPECT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures"))));
+    EXPECT_TRUE(createDatabaseTables(folder));
+    if (auto db = openFolder(folder)) {
+        EXPECT_TRUE(generateTree(*db, people, 7, RecordRulesConfig()));
+    }
+    return folder;
 }
 
 // Runs one SQL statement with its values; fails the test on an error.
