@@ -54,10 +54,8 @@ QString databaseFileName()
 // folded into the snapshot, never archived or carried beside another file.
 bool isJournalOf(const QString& relative, const QString& databaseName)
 {
-    for (const char16_t* suffix : {u"-wal", u"-shm", u"-journal"})
-        if (relative.compare(databaseName + QString::fromUtf16(suffix), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const QStringList files = db::withJournalFiles(databaseName).mid(1);
+    return files.contains(relative, Qt::CaseInsensitive);
 }
 
 struct ZipCloser {

@@ -10,10 +10,9 @@ namespace tw {
 
 Status copyDatabaseFolder(const QString& source, const QString& destination, PicturesInCopy pictures)
 {
-    const QString name = QString::fromUtf16(db::DatabaseFileName);
-    const QStringList journal{name, name + QStringLiteral("-wal"), name + QStringLiteral("-shm"),
-                              name + QStringLiteral("-journal")};
-    if (Status s = copyFolderTree(source, destination, pictures, journal); !s)
+    // The database file comes from the snapshot below, without journals.
+    const QStringList leaveOut = db::withJournalFiles(QString::fromUtf16(db::DatabaseFileName));
+    if (Status s = copyFolderTree(source, destination, pictures, leaveOut); !s)
         return s;
     auto db = db::Database::open(databaseFilePath(source), db::Database::Access::ReadOnly);
     if (!db)

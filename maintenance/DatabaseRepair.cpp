@@ -123,15 +123,13 @@ Result<Rebuilt> rebuildIntoNewFile(db::Database& damaged, const QString& folder,
 {
     Rebuilt rebuilt;
     rebuilt.file = databaseFile(folder) + QStringLiteral(".rebuild");
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(rebuilt.file + suffix);
+    db::removeDatabaseFile(rebuilt.file);
     auto fresh = db::Database::create(rebuilt.file);
     if (!fresh)
         return fresh.error();
     auto discard = [&](const Error& error) -> Result<Rebuilt> {
         fresh->reset();
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(rebuilt.file + suffix);
+        db::removeDatabaseFile(rebuilt.file);
         return error;
     };
     const int locale = damaged.locale();

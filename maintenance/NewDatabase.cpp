@@ -1,6 +1,7 @@
 #include "maintenance/NewDatabase.h"
 
 #include "core/DatabaseFolder.h"
+#include "core/db/FolderFiles.h"
 #include "core/Schema.h"
 #include "settings/DatabaseSettings.h"
 
@@ -37,10 +38,7 @@ public:
     {
         if (m_done)
             return;
-        const QString file = databaseFilePath(m_folder);
-        for (const QString& suffix :
-             {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            QFile::remove(file + suffix);
+        db::removeDatabaseFile(databaseFilePath(m_folder));
         for (auto it = m_folders.crbegin(); it != m_folders.crend(); ++it)
             QDir().rmdir(*it);  // only when empty
     }

@@ -45,10 +45,21 @@ Status deleteTempTable(const QString& folder, const QString& name)
                                         .arg(QDir::toNativeSeparators(dir.filePath(name))));
 }
 
+QStringList withJournalFiles(const QString& databaseFile)
+{
+    return {databaseFile, databaseFile + QStringLiteral("-wal"), databaseFile + QStringLiteral("-shm"),
+            databaseFile + QStringLiteral("-journal")};
+}
+
+void removeDatabaseFile(const QString& databaseFile)
+{
+    for (const QString& file : withJournalFiles(databaseFile))
+        QFile::remove(file);
+}
+
 Status clearReadOnly(const QString& folder, const QString& table)
 {
-    const QString main = tableFilePath(folder, table);
-    QStringList files{main, main + QStringLiteral("-wal"), main + QStringLiteral("-shm")};
+    QStringList files = withJournalFiles(tableFilePath(folder, table));
     if (!isTempTableName(table))
         files << QDir(folder).filePath(QString::fromUtf16(DatabaseBackupFileName));
     for (const QString& path : files) {

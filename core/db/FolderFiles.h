@@ -23,6 +23,12 @@ Status deleteTempTable(const QString& folder, const QString& name);
 // file with its journal files and backup; for a temporary table its own file.
 Status clearReadOnly(const QString& folder, const QString& table);
 
+// A database file followed by the journal files the engine keeps beside
+// it ("-wal", "-shm", "-journal"): the files that belong together.
+QStringList withJournalFiles(const QString& databaseFile);
+// Deletes a database file and its journal files.
+void removeDatabaseFile(const QString& databaseFile);
+
 // The file that holds the table in this folder.
 QString tableFilePath(const QString& folder, const QString& table);
 
