@@ -11,6 +11,10 @@ QChar recordKindLetter(RecordKind kind)
         return u'F';
     case RecordKind::Citation:
         return u'S';
+    case RecordKind::Document:
+        return u'D';
+    case RecordKind::ImportSource:
+        return u'G';
     }
     return u'P';
 }
@@ -24,6 +28,10 @@ std::optional<RecordKind> recordKindFromLetter(QChar letter)
         return RecordKind::Family;
     case u'S':
         return RecordKind::Citation;
+    case u'D':
+        return RecordKind::Document;
+    case u'G':
+        return RecordKind::ImportSource;
     default:
         return std::nullopt;
     }

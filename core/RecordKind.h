@@ -16,6 +16,10 @@ enum class RecordKind {
     Person,    // 'P'
     Family,    // 'F'
     Citation,  // 'S': a row of the Sources table, e.g. the owner of a picture
+    Document,  // 'D': a row of the Documents table, the owner of its pictures
+    // 'G': the owner of the one citation that describes the general source
+    // of a GEDCOM import; it lives only while the user fills it in.
+    ImportSource,
 };
 
 QChar recordKindLetter(RecordKind kind);

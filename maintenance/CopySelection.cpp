@@ -169,7 +169,7 @@ Status copySelection(db::Database& source, const QString& targetFolderIn, const 
 
     const QString person = recordKindText(RecordKind::Person), family = recordKindText(RecordKind::Family),
                   citation = recordKindText(RecordKind::Citation);
-    const QString document = QStringLiteral("D");  // Pictures.RecordType of a source document
+    const QString document = recordKindText(RecordKind::Document);
     const QString childLink = linkKindText(LinkKind::Children), marriageLink = linkKindText(LinkKind::Marriages);
 
     CopySelectionReport report;

@@ -74,8 +74,7 @@ namespace {
 // constant time, gone with the merge.
 using CodeMap = QHash<qint64, qint64>;
 
-// The owner of an attached row (notes, objects, pictures): the record
-// letters, and "D" for a source document, which only these tables use.
+// The owner of an attached row (notes, objects, pictures).
 enum class Owner {
     Person,
     Family,
@@ -84,8 +83,6 @@ enum class Owner {
 };
 std::optional<Owner> ownerFromText(const QString& text)
 {
-    if (text == u"D")
-        return Owner::Document;
     if (const std::optional<RecordKind> kind = recordKindFromText(text)) {
         switch (*kind) {
         case RecordKind::Person:
@@ -94,6 +91,10 @@ std::optional<Owner> ownerFromText(const QString& text)
             return Owner::Family;
         case RecordKind::Citation:
             return Owner::Citation;
+        case RecordKind::Document:
+            return Owner::Document;
+        case RecordKind::ImportSource:
+            return std::nullopt;
         }
     }
     return std::nullopt;

@@ -10,14 +10,6 @@
 
 namespace tw {
 
-QColor editingBackground(const Preferences* prefs, bool editing)
-{
-    if (!editing || !prefs)
-        return QPalette().color(QPalette::Window);
-    const Rgb c = prefs->colour(SettingKey::ColourEditing);
-    return QColor(c.r, c.g, c.b);
-}
-
 void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Preferences* prefs)
 {
     button->setObjectName(QStringLiteral("UppercaseButton"));
@@ -44,17 +36,6 @@ QPushButton* unavailableButton(QWidget* parent, const QString& text, const QStri
     b->setToolTip(hint);
     b->setEnabled(false);
     return b;
-}
-
-bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs)
-{
-    bool confirm = !prefs || prefs->flag(SettingKey::ConfirmDeletions);
-    const BoxSound sound = prefs && prefs->flag(SettingKey::ErrorSound) ? BoxSound::Beep : BoxSound::Silent;
-    if (!ConfirmDelete(parent, what, confirm, sound))
-        return false;
-    if (prefs)
-        prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
-    return true;
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "core/ui/RecordWindowRules.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -14,10 +15,6 @@ class Preferences;
 
 // What the record windows share in their controls.
 
-// The background of a window while a record is edited (the preferences'
-// "Dialog editing indicator"), or the normal one.
-QColor editingBackground(const Preferences* prefs, bool editing);
-
 // The "Uppercase" switch beside a surname box: down turns typed letters
 // into capitals; its hint names what pressing it does; it starts as the
 // preference "&Uppercase surnames".
@@ -26,9 +23,5 @@ void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Prefere
 // A button whose window belongs to a later part of the program (notes,
 // citations, pictures, objects): present, and disabled until then.
 QPushButton* unavailableButton(QWidget* parent, const QString& text, const QString& hint = {});
-
-// "Delete " + what + "?", unless the preference "Confirm record deletion"
-// is off (the box can switch it off).
-bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs);
 
 }  // namespace tw

@@ -13,7 +13,11 @@ TEST(RecordKind, StoredLetters)
     const struct {
         RecordKind kind;
         char16_t letter;
-    } records[] = {{RecordKind::Person, u'P'}, {RecordKind::Family, u'F'}, {RecordKind::Citation, u'S'}};
+    } records[] = {{RecordKind::Person, u'P'},
+                   {RecordKind::Family, u'F'},
+                   {RecordKind::Citation, u'S'},
+                   {RecordKind::Document, u'D'},
+                   {RecordKind::ImportSource, u'G'}};
     for (const auto& c : records) {
         EXPECT_EQ(recordKindLetter(c.kind), QChar(c.letter));
         EXPECT_EQ(recordKindFromLetter(c.letter), c.kind) << char(c.letter);
@@ -35,7 +39,7 @@ TEST(RecordKind, StoredLetters)
 
 TEST(RecordKind, UnknownLettersAndTexts)
 {
-    for (const char16_t letter : {u'p', u'f', u's', u'D', u'R', u' ', u'\0'}) {
+    for (const char16_t letter : {u'p', u'f', u's', u'd', u'R', u' ', u'\0'}) {
         EXPECT_FALSE(recordKindFromLetter(letter)) << int(letter);
         EXPECT_FALSE(linkKindFromLetter(letter)) << int(letter);
     }

@@ -1,0 +1,29 @@
+#include "core/ui/RecordWindowRules.h"
+
+#include "core/ui/TQueryWithSquashForm.h"
+#include "settings/Preferences.h"
+
+#include <QPalette>
+
+namespace tw {
+
+QColor editingBackground(const Preferences* prefs, bool editing)
+{
+    if (!editing || !prefs)
+        return QPalette().color(QPalette::Window);
+    const Rgb c = prefs->colour(SettingKey::ColourEditing);
+    return QColor(c.r, c.g, c.b);
+}
+
+bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs)
+{
+    bool confirm = !prefs || prefs->flag(SettingKey::ConfirmDeletions);
+    const BoxSound sound = prefs && prefs->flag(SettingKey::ErrorSound) ? BoxSound::Beep : BoxSound::Silent;
+    if (!ConfirmDelete(parent, what, confirm, sound))
+        return false;
+    if (prefs)
+        prefs->setFlag(SettingKey::ConfirmDeletions, confirm);
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,1 @@
+#include "notes/NoteRecords.h"

@@ -1,0 +1,1 @@
+#include "notes/ui/TSortNotesForm.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/ui/RecordWindowRules.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QTableWidget;
+
+namespace tw {
+
+// "Select Source Repository": a grid of the repositories in name order,
+// positioned on a code; OK or a double click chooses. An empty table
+// counts as cancelled.
+class TRepoSelForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRepoSelForm(const RecordWindowContext& context, QWidget* parent = nullptr);
+    std::optional<qint64> choose(qint64 positionOn = 0);
+    QTableWidget* grid() const { return m_grid; }
+
+private:
+    RecordWindowContext m_context;
+    QTableWidget* m_grid = nullptr;
+};
+
+}  // namespace tw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/ui/RecordWindowRules.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QTableWidget;
+
+namespace tw {
+
+// The document chooser: a grid of the documents in title order,
+// positioned on a code; OK or a double click chooses. An empty table
+// counts as cancelled.
+class TSourceSelForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSourceSelForm(const RecordWindowContext& context, QWidget* parent = nullptr);
+    std::optional<qint64> choose(qint64 positionOn = 0);
+    QTableWidget* grid() const { return m_grid; }
+
+private:
+    RecordWindowContext m_context;
+    QTableWidget* m_grid = nullptr;
+};
+
+}  // namespace tw
