@@ -195,6 +195,8 @@ void GedcomDispatcher::showImportWindow()
         m_reader.stop();
         return;
     }
+    if (Status s = m_codes.catchUp(m_db); !s)
+        logError(s.message());
     if (m_header.codePageChoice)
         m_reader.setCharacterSet(m_options.codePage);
 }

@@ -102,6 +102,13 @@ QList<qint64> ImportWorkTables::codesInIdentifierOrder(const QString& tag) const
 Result<ImportCodes> ImportCodes::start(db::Database& db)
 {
     ImportCodes codes;
+    if (Status s = codes.catchUp(db); !s)
+        return s.error();
+    return codes;
+}
+
+Status ImportCodes::catchUp(db::Database& db)
+{
     const std::pair<const char16_t*, CodeKind> kinds[] = {{u"FAM", CodeKind::Families},
                                                           {u"INDI", CodeKind::People},
                                                           {u"SOUR", CodeKind::Documents},
@@ -110,10 +117,14 @@ Result<ImportCodes> ImportCodes::start(db::Database& db)
         Result<qint64> next = NextCode(db, kind, false);
         if (!next)
             return next.error();
-        codes.m_start.insert(QString::fromUtf16(tag), *next);
-        codes.m_next.insert(QString::fromUtf16(tag), *next);
+        const QString key = QString::fromUtf16(tag);
+        if (!m_next.contains(key) || *next > m_next[key]) {
+            if (m_next.value(key) == m_start.value(key))
+                m_start.insert(key, *next);
+            m_next.insert(key, *next);
+        }
     }
-    return codes;
+    return {};
 }
 
 qint64 ImportCodes::take(const QString& tag, std::optional<qint64> kept)

@@ -80,6 +80,10 @@ private:
 class ImportCodes {
 public:
     static Result<ImportCodes> start(db::Database& db);
+    // Moves the counters past records written since the start (the import
+    // window's general source may add a document and a repository); a
+    // counter that took nothing yet starts again there.
+    Status catchUp(db::Database& db);
 
     // The code for the next record of a type ("INDI", "FAM", ...): the
     // counter's, or one kept from the file (an identifier's number, when

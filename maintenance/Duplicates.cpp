@@ -140,27 +140,4 @@ QString addRefusalText(DuplicateKind kind, AddRefusal refusal)
     return {};
 }
 
-Result<QList<DuplicateCandidate>> allListEntries(db::Database& db, DuplicateKind kind)
-{
-    QString sql;
-    if (kind == DuplicateKind::Documents)
-        sql = QStringLiteral("SELECT Code, Title, Author FROM Documents ORDER BY Title COLLATE TW_NOCASE, "
-                             "Code COLLATE TW_NOCASE");
-    else if (kind == DuplicateKind::Repositories)
-        sql = QStringLiteral("SELECT Code, Name FROM Repositories ORDER BY Name COLLATE TW_NOCASE, "
-                             "Code COLLATE TW_NOCASE");
-    else
-        return makeError(ErrorCode::WrongState, QStringLiteral("People and families have choosers of their own."));
-    db::Query q(db, sql);
-    QList<DuplicateCandidate> entries;
-    while (q.next()) {
-        const qint64 code = q.integer(0);
-        entries.append({code, kind == DuplicateKind::Documents ? documentEntry(code, q.string(1), q.string(2))
-                                                               : repositoryEntry(code, q.string(1))});
-    }
-    if (!q.status())
-        return q.status().error();
-    return entries;
-}
-
 }  // namespace tw

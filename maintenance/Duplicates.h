@@ -65,8 +65,4 @@ Result<AddRefusal> checkAddByHand(db::Database& db, DuplicateKind kind, qint64 k
 // "You can't add the same person that's selected in the top list.", ...
 QString addRefusalText(DuplicateKind kind, AddRefusal refusal);
 
-// Every source document or repository in the order of its index, to choose
-// from until those records have choosers of their own.
-Result<QList<DuplicateCandidate>> allListEntries(db::Database& db, DuplicateKind kind);
-
 }  // namespace tw

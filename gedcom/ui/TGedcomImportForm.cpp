@@ -42,9 +42,7 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     m_statistics = checkBox(QStringLiteral("Display &submitter/statistics when finished"),
                             QStringLiteral("StatisticsCheck"), options.showStatistics, this);
     m_generalSource = checkBox(QStringLiteral("&Add a general source to every imported record..."),
-                               QStringLiteral("GeneralSourceCheck"), false, this);
-    // The citation window that would describe the source is not there yet.
-    m_generalSource->setEnabled(false);
+                               QStringLiteral("GeneralSourceCheck"), options.generalSource.has_value(), this);
     m_arrange = checkBox(QStringLiteral("Arrange new families by &generation"),
                          QStringLiteral("ArrangeByGenerationCheck"), options.arrangeByGeneration, this);
     m_arrange->setToolTip(QStringLiteral("On: a row per generation, with few crossing lines.\n"
@@ -108,6 +106,16 @@ TGedcomImportForm::TGedcomImportForm(const GedcomHeader& header, const GedcomImp
     layout->addLayout(options2);
     layout->addLayout(buttons);
     resize(560, 520);
+}
+
+bool TGedcomImportForm::addGeneralSource() const
+{
+    return m_generalSource->isChecked();
+}
+
+void TGedcomImportForm::setAddGeneralSource(bool on)
+{
+    m_generalSource->setChecked(on);
 }
 
 GedcomImportOptions TGedcomImportForm::options() const

@@ -22,6 +22,10 @@ public:
     TGedcomImportForm(const GedcomHeader& header, const GedcomImportOptions& options, QWidget* parent = nullptr);
 
     GedcomImportOptions options() const;
+    // "&Add a general source to every imported record...": the caller
+    // asks for the source when this is on.
+    bool addGeneralSource() const;
+    void setAddGeneralSource(bool on);
     void setHelp(std::function<void()> help) { m_help = std::move(help); }
 
 private:

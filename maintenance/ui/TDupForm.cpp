@@ -5,13 +5,16 @@
 #include "maintenance/DuplicateSearch.h"
 #include "records/ui/DataForms.h"
 #include "records/ui/TRecordPickers.h"
+#include "sources/ui/TDocumentsForm.h"
+#include "sources/ui/TRepoSelForm.h"
+#include "sources/ui/TRepositoriesForm.h"
+#include "sources/ui/TSourceSelForm.h"
 #include "widgets/ui/NamedButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,11 +44,6 @@ const QString& deleteText()
     return text;
 }
 
-bool hasDataForm(DuplicateKind kind)
-{
-    return kind == DuplicateKind::People || kind == DuplicateKind::Families;
-}
-
 }  // namespace
 
 TDupForm::TDupForm(DuplicateKind kind, const DataFormContext& context, QWidget* parent)
@@ -71,9 +69,6 @@ TDupForm::TDupForm(DuplicateKind kind, const DataFormContext& context, QWidget* 
                       QStringLiteral("Select new ") + info.singular);
     m_detailsButton =
         button(QStringLiteral("&Details"), QStringLiteral("DetailsButton"), QStringLiteral("Show more details"));
-    if (!hasDataForm(kind))
-        m_detailsButton->setToolTip(QStringLiteral("Show more details (") + info.plural +
-                                    QStringLiteral(" have no window of their own yet)"));
     m_searchButton = button(QStringLiteral("&Search"), QStringLiteral("SearchButton"), QStringLiteral("Start search"));
 
     m_listLabel = new QLabel(this);
@@ -117,7 +112,9 @@ TDupForm::TDupForm(DuplicateKind kind, const DataFormContext& context, QWidget* 
     layout->addLayout(bottom);
     resize(620, 420);
 
-    if (hasDataForm(kind)) {
+    // People and families open as data forms beside this window;
+    // documents and repositories have windows of their own.
+    if (kind == DuplicateKind::People || kind == DuplicateKind::Families) {
         m_details = new DataForms(m_context, this);
         connect(m_details, &DataForms::chartChanged, this, &TDupForm::chartChanged);
         connect(m_details, &DataForms::helpRequested, this, &TDupForm::helpRequested);
@@ -151,25 +148,20 @@ std::optional<qint64> TDupForm::choose()
         TFamilySelForm picker(db, *m_context.prefs, m_context.prompts, 0, QString(), this);
         return picker.choose();
     }
-    // Documents and repositories have no chooser of their own yet: a plain list.
-    Result<QList<DuplicateCandidate>> entries = allListEntries(db, m_kind);
-    if (!entries) {
-        m_context.prompts->tell(entries.message(), MessageKind::Error);
-        return std::nullopt;
+    const RecordWindowContext windows = recordWindows();
+    if (m_kind == DuplicateKind::Documents) {
+        TSourceSelForm picker(windows, this);
+        return picker.choose(m_kept);
     }
-    if (entries->isEmpty()) {
-        QApplication::beep();
-        return std::nullopt;
-    }
-    QStringList texts;
-    for (const DuplicateCandidate& entry : std::as_const(*entries))
-        texts << entry.entry;
-    const QString name = duplicateKindInfo(m_kind).singular;
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, QStringLiteral("Select ") + name,
-                              QStringLiteral("&") + name[0].toUpper() + name.mid(1), texts, 0, false, &ok);
-    return ok ? std::optional<qint64>(listEntryCode(chosen)) : std::nullopt;
+    TRepoSelForm picker(windows, this);
+    return picker.choose(m_kept);
+}
+
+RecordWindowContext TDupForm::recordWindows()
+{
+    return {m_context.db, m_context.prefs, m_context.prompts, [this](int topic) {
+                emit helpRequested(topic);
+            }};
 }
 
 bool TDupForm::setKept(qint64 code)
@@ -199,12 +191,32 @@ void TDupForm::select()
 
 void TDupForm::showDetails()
 {
-    if (!m_details || m_kept == 0)
+    if (m_kept == 0)
         return;
-    if (m_kind == DuplicateKind::People)
-        m_details->openPerson(m_kept);
-    else
-        m_details->openFamily(m_kept);
+    switch (m_kind) {
+    case DuplicateKind::People:
+        if (m_details)
+            m_details->openPerson(m_kept);
+        break;
+    case DuplicateKind::Families:
+        if (m_details)
+            m_details->openFamily(m_kept);
+        break;
+    case DuplicateKind::Documents: {
+        TDocumentsForm form(recordWindows(), this);
+        form.showAt(m_kept);
+        form.exec();
+        setKept(m_kept);  // its title may have changed
+        break;
+    }
+    case DuplicateKind::Repositories: {
+        TRepositoriesForm form(recordWindows(), this);
+        form.showAt(m_kept);
+        form.exec();
+        setKept(m_kept);
+        break;
+    }
+    }
 }
 
 void TDupForm::toggleSearch()
@@ -334,7 +346,7 @@ void TDupForm::updateControls()
 {
     const bool searching = m_search != nullptr, kept = m_kept != 0;
     m_select->setEnabled(!searching);
-    m_detailsButton->setEnabled(hasDataForm(m_kind) && kept && !searching);
+    m_detailsButton->setEnabled(kept && !searching);
     m_searchButton->setEnabled(kept);
     m_delete->setEnabled(!searching && !m_list->selectedItems().isEmpty());
     m_add->setEnabled(kept && !searching);

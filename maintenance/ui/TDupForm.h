@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/RecordWindowRules.h"
 #include "maintenance/Duplicates.h"
 #include "records/ui/DataFormContext.h"
 
@@ -54,6 +55,7 @@ signals:
 
 private:
     std::optional<qint64> choose();
+    RecordWindowContext recordWindows();
     void select();
     void showDetails();
     void toggleSearch();

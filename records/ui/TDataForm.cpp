@@ -1,20 +1,47 @@
 #include "records/ui/TDataForm.h"
 
 #include "core/UserPrompts.h"
+#include "notes/ui/TNotesPanel.h"
 #include "records/ui/FormHelpers.h"
 #include "records/ui/TPickListForm.h"
 #include "settings/Preferences.h"
+#include "sources/Citations.h"
+#include "sources/ui/TCitationForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace tw {
+
+namespace {
+
+// The column of the user-field grid that marks fields with citations.
+constexpr int CitedColumn = 2;
+
+// The two images of a source button: a filled mark when the field has
+// citations, an empty ring when it has none (same size, so nothing moves).
+QIcon citationMark(bool cited)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(cited ? QColor(0, 110, 60) : QColor(150, 150, 150), 1.5));
+    painter.setBrush(cited ? QBrush(QColor(0, 150, 80)) : Qt::NoBrush);
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    return QIcon(pixmap);
+}
+
+}  // namespace
 
 TDataForm::TDataForm(const DataFormContext& context, RecordKind kind, qint64 code, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -61,16 +88,22 @@ void TDataForm::undo()
 
 QTableWidget* TDataForm::createUserGrid()
 {
-    m_userGrid = new QTableWidget(0, 2, this);
+    m_userGrid = new QTableWidget(0, 3, this);
     m_userGrid->setObjectName(QStringLiteral("UserFieldGrid"));
-    m_userGrid->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+    m_userGrid->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value"), QString()});
     m_userGrid->verticalHeader()->hide();
-    m_userGrid->horizontalHeader()->setStretchLastSection(true);
+    m_userGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_userGrid->horizontalHeader()->setSectionResizeMode(CitedColumn, QHeaderView::Fixed);
     m_userGrid->setColumnWidth(0, 140);
+    m_userGrid->setColumnWidth(CitedColumn, 24);
     // Up to five rows, scrolling beyond.
     const int row = m_userGrid->verticalHeader()->defaultSectionSize();
     m_userGrid->setMaximumHeight(row * 5 + m_userGrid->horizontalHeader()->sizeHint().height() + 4);
-    connect(m_userGrid, &QTableWidget::itemChanged, this, [this] { edited(); });
+    connect(m_userGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 1)
+            edited();
+    });
+    connect(m_userGrid, &QTableWidget::currentCellChanged, this, &TDataForm::userFieldChosen);
     m_userGrid->installEventFilter(this);
     return m_userGrid;
 }
@@ -85,8 +118,115 @@ void TDataForm::showUserFields(const QList<UserFieldValue>& values)
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_userGrid->setItem(r, 0, name);
         m_userGrid->setItem(r, 1, new QTableWidgetItem(values[r].text));
+        auto* cited = new QTableWidgetItem;
+        cited->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_userGrid->setItem(r, CitedColumn, cited);
     }
     m_userGrid->setVisible(!values.isEmpty());
+}
+
+QPushButton* TDataForm::createSourceButton(const QString& field, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(field.isEmpty() ? QStringLiteral("UserFieldSourcesButton")
+                                     : QString(field).remove(u'~') + QStringLiteral("SourcesButton"));
+    b->setToolTip(hint);
+    b->setIcon(citationMark(false));
+    b->setAutoDefault(false);
+    if (caption.isEmpty())
+        b->setFixedWidth(b->sizeHint().height() + 4);
+    m_sourceButtons.append({b, field});
+    connect(b, &QPushButton::clicked, this, [this, field] {
+        if (!field.isEmpty()) {
+            openCitations(field);
+            return;
+        }
+        const int row = m_userGrid ? m_userGrid->currentRow() : -1;
+        openCitations(row >= 0 && m_userGrid->item(row, 0) ? m_userGrid->item(row, 0)->text() : QString());
+    });
+    return b;
+}
+
+QPushButton* TDataForm::sourceButton(const QString& field) const
+{
+    for (const auto& [button, name] : m_sourceButtons)
+        if (name == field)
+            return button;
+    return nullptr;
+}
+
+RecordWindowContext TDataForm::recordWindowContext()
+{
+    return {m_context.db, m_context.prefs, m_context.prompts, [this](int topic) {
+                emit helpRequested(topic);
+            }};
+}
+
+void TDataForm::openCitations(const QString& field)
+{
+    if (field.isEmpty()) {
+        QApplication::beep();  // no user field chosen
+        return;
+    }
+    TCitationForm form(recordWindowContext(), {m_kind, m_code, field}, windowTitle(), TCitationForm::Mode::RecordField,
+                       this);
+    form.exec();
+    if (form.changedCitations())
+        m_newRecord.reset();  // a record with citations is kept
+    refreshCitationMarks();
+}
+
+void TDataForm::refreshCitationMarks()
+{
+    Result<QSet<QString>> fields = citedFields(*m_context.db, m_kind, m_code);
+    m_cited.clear();
+    if (fields)
+        for (const QString& f : *fields)
+            m_cited.insert(f.toCaseFolded());
+    for (int r = 0; m_userGrid && r < m_userGrid->rowCount(); ++r)
+        if (QTableWidgetItem* mark = m_userGrid->item(r, CitedColumn))
+            mark->setIcon(m_userGrid->item(r, 0) && isCited(m_userGrid->item(r, 0)->text()) ? citationMark(true)
+                                                                                            : QIcon());
+    for (const auto& [button, field] : m_sourceButtons)
+        if (!field.isEmpty())
+            button->setIcon(citationMark(isCited(field)));
+    userFieldChosen();
+}
+
+void TDataForm::userFieldChosen()
+{
+    QPushButton* button = sourceButton(QString());
+    if (!button)
+        return;
+    // The button stands for the selected field only.
+    const int row = m_userGrid ? m_userGrid->currentRow() : -1;
+    const QString field = row >= 0 && m_userGrid->item(row, 0) ? m_userGrid->item(row, 0)->text() : QString();
+    button->setToolTip(field.isEmpty() ? QStringLiteral("Sources") : field + QStringLiteral(" sources"));
+    button->setIcon(citationMark(!field.isEmpty() && isCited(field)));
+}
+
+TNotesPanel* TDataForm::createNotesPanel()
+{
+    m_notes = new TNotesPanel(recordWindowContext(), m_kind, this);
+    connect(m_notes, &TNotesPanel::notesChanged, this, [this] { m_newRecord.reset(); });
+    return m_notes;
+}
+
+void TDataForm::refreshCompanions()
+{
+    refreshCitationMarks();
+    if (m_notes && !m_notes->isEditing())
+        m_notes->setOwner(m_code);
+}
+
+bool TDataForm::postPendingNote()
+{
+    return !m_notes || !m_notes->isEditing() || m_notes->post();
+}
+
+bool TDataForm::showNote(qint64 noteCode)
+{
+    return m_notes && m_notes->showNote(noteCode);
 }
 
 QList<UserFieldValue> TDataForm::userFieldsShown() const
@@ -248,6 +388,11 @@ bool TDataForm::eventFilter(QObject* watched, QEvent* event)
 
 void TDataForm::closeEvent(QCloseEvent* event)
 {
+    // A note being edited is written before the window goes.
+    if (!postPendingNote()) {
+        event->ignore();
+        return;
+    }
     if (m_editing && m_context.prompts) {
         const MessageResult answer =
             m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to ") + windowTitle(),

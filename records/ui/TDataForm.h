@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ui/RecordWindowRules.h"
 #include "records/ui/DataFormContext.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -11,6 +13,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace tw {
+
+class TNotesPanel;
 
 // What the person and family windows share: browse and edit modes (the
 // edit colour, "&Update"/"Und&o" enabled, "&Delete" disabled), the close
@@ -35,6 +39,18 @@ public:
     QPushButton* undoButton() const { return m_undo; }
     QPushButton* deleteButton() const { return m_delete; }
     QTableWidget* userGrid() const { return m_userGrid; }
+    TNotesPanel* notesPanel() const { return m_notes; }
+    // Shows the note with the code in the notes panel.
+    bool showNote(qint64 noteCode);
+    // The citation window for one of the record's fields ("~General",
+    // "Birth", a user field, ...); the marks follow on return.
+    void openCitations(const QString& field);
+    // Marks the source buttons and user fields that have citations.
+    void refreshCitationMarks();
+    // Whether a field has citations, as the marks last showed.
+    bool isCited(const QString& field) const { return m_cited.contains(field.toCaseFolded()); }
+    // The button of a cited field (the user-field button: field "").
+    QPushButton* sourceButton(const QString& field) const;
     // What creating the record changed on the chart (before anyone could
     // listen to recordSaved); empty afterwards.
     ChartChanges takeCreationChanges() { return std::exchange(m_creation, {}); }
@@ -61,6 +77,16 @@ protected:
     };
 
     QTableWidget* createUserGrid();
+    // A source button for a field; an empty field stands for the user
+    // field selected in the grid. Its caption, when empty, is an image only.
+    QPushButton* createSourceButton(const QString& field, const QString& caption, const QString& hint);
+    // The "Notes" panel for the record, filled when the record is shown.
+    TNotesPanel* createNotesPanel();
+    // What the record's companions (notes, citations) show again with the record.
+    void refreshCompanions();
+    // Writes a note being edited; false (message shown) when it could not.
+    bool postPendingNote();
+    RecordWindowContext recordWindowContext();
     void showUserFields(const QList<UserFieldValue>& values);
     QList<UserFieldValue> userFieldsShown() const;
     void selectUserField(const QString& name);
@@ -91,6 +117,7 @@ protected:
 
 private:
     void discardUnsavedNewRecord();
+    void userFieldChosen();
 
     RecordKind m_kind;
     qint64 m_code;
@@ -99,6 +126,9 @@ private:
     QList<UserFieldValue> m_userFields;
     std::optional<QStringList> m_newRecord;  // while the record this window made is unsaved
     QTableWidget* m_userGrid = nullptr;
+    QList<std::pair<QPushButton*, QString>> m_sourceButtons;  // button, field ("" the grid's)
+    QSet<QString> m_cited;                                    // case-folded field names
+    TNotesPanel* m_notes = nullptr;
     QPushButton* m_update = nullptr;
     QPushButton* m_undo = nullptr;
     QPushButton* m_delete = nullptr;

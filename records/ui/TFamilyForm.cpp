@@ -3,11 +3,13 @@
 #include "core/RecordLinks.h"
 #include "core/SchemaFields.h"
 #include "core/UserPrompts.h"
+#include "notes/ui/TNotesPanel.h"
 #include "records/FamilyDeletion.h"
 #include "records/ui/FormHelpers.h"
 #include "records/ui/TDelFamForm.h"
 #include "records/ui/TRecordPickers.h"
 #include "settings/Preferences.h"
+#include "sources/Citations.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,16 +96,16 @@ void TFamilyForm::buildControls()
     m_divorcePlace = placeBox(QStringLiteral("DivorcePlaceEdit"));
     auto* events = new QGridLayout;
     const std::tuple<QString, QLineEdit*, QLineEdit*, QString> rows[] = {
-        {QStringLiteral("M&arriage"), m_marriageDate, m_marriagePlace, QStringLiteral("Marriage sources")},
-        {QStringLiteral("D&ivorce"), m_divorceDate, m_divorcePlace, QStringLiteral("Divorce sources")}};
+        {QStringLiteral("M&arriage"), m_marriageDate, m_marriagePlace, QStringLiteral("Marriage")},
+        {QStringLiteral("D&ivorce"), m_divorceDate, m_divorcePlace, QStringLiteral("Divorce")}};
     int r = 0;
-    for (const auto& [label, date, place, hint] : rows) {
+    for (const auto& [label, date, place, field] : rows) {
         auto* l = new QLabel(label, this);
         l->setBuddy(date);
         events->addWidget(l, r, 0);
         events->addWidget(date, r, 1);
         events->addWidget(place, r, 2);
-        events->addWidget(unavailableButton(this, QStringLiteral("..."), hint), r, 3);
+        events->addWidget(createSourceButton(field, {}, field + QStringLiteral(" sources")), r, 3);
         ++r;
     }
     events->setColumnStretch(2, 1);
@@ -142,12 +144,7 @@ void TFamilyForm::buildControls()
     status->addWidget(new QLabel(QStringLiteral("Layer"), this));
     status->addWidget(m_layer);
 
-    auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
-    auto* notesLayout = new QHBoxLayout(notes);
-    for (const QString& text :
-         {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
-          QStringLiteral("Delete this note"), QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
-        notesLayout->addWidget(unavailableButton(notes, text));
+    TNotesPanel* notes = createNotesPanel();
 
     auto* goTo = new QPushButton(QStringLiteral("&Go to"), this);
     goTo->setObjectName(QStringLiteral("GoToButton"));
@@ -157,16 +154,20 @@ void TFamilyForm::buildControls()
         if (m_context.goToFamily)
             m_context.goToFamily(code());
     });
-    QWidget* buttons =
-        createButtonRow(QStringLiteral("Delete family"), kHelpTopic,
-                        {unavailableButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
-                         unavailableButton(this, QStringLiteral("&Pictures")),
-                         unavailableButton(this, QStringLiteral("Ob&jects")), goTo});
+    QWidget* buttons = createButtonRow(QStringLiteral("Delete family"), kHelpTopic,
+                                       {createSourceButton(CitedField::General.toString(), QStringLiteral("&Sources"),
+                                                           QStringLiteral("General sources")),
+                                        unavailableButton(this, QStringLiteral("&Pictures")),
+                                        unavailableButton(this, QStringLiteral("Ob&jects")), goTo});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(parents);
     layout->addLayout(events);
-    layout->addWidget(createUserGrid());
+    auto* userFields = new QHBoxLayout;
+    userFields->addWidget(createUserGrid(), 1);
+    userFields->addWidget(createSourceButton({}, QStringLiteral("Sources"), QStringLiteral("Sources")), 0,
+                          Qt::AlignTop);
+    layout->addLayout(userFields);
     layout->addLayout(childHeader);
     layout->addWidget(m_children, 1);
     layout->addLayout(status);
@@ -216,6 +217,7 @@ void TFamilyForm::display(const FamilyEdit& family)
     m_layer->setText(layerName(*m_context.db, family.layer));
     showMembers();
     setWindowTitle(family.description);
+    refreshCompanions();
     setEditing(false);
 }
 
@@ -292,7 +294,7 @@ void TFamilyForm::deleteRecord()
 {
     TDelFamForm ask(this);
     ask.prepare(QStringLiteral("You are about to delete this family"));
-    if (ask.exec() != QDialog::Accepted)
+    if (ask.exec() != QDialog::Accepted || !postPendingNote())
         return;
     finishDeletion(DeleteFamilies(*m_context.db, {code()}, {ask.withParents(), ask.withChildren()}, options().rules,
                                   chartObserver(), m_context.databaseSettings));

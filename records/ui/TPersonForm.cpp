@@ -2,11 +2,13 @@
 
 #include "core/RecordLinks.h"
 #include "core/UserPrompts.h"
+#include "notes/ui/TNotesPanel.h"
 #include "records/ui/FormHelpers.h"
 #include "records/ui/TAliasForm.h"
 #include "records/ui/TPickListForm.h"
 #include "records/ui/TRecordPickers.h"
 #include "settings/Preferences.h"
+#include "sources/Citations.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -80,7 +82,7 @@ void TPersonForm::buildControls()
     names->addWidget(m_surname, 0, 1);
     names->addWidget(m_upper, 0, 2);
     names->addWidget(m_firstnames, 0, 3);
-    names->addWidget(unavailableButton(this, QStringLiteral("..."), QStringLiteral("Name sources")), 0, 4);
+    names->addWidget(createSourceButton(CitedField::Name.toString(), {}, QStringLiteral("Name sources")), 0, 4);
     auto* sex = new QHBoxLayout;
     sex->addWidget(m_male);
     sex->addWidget(m_female);
@@ -107,7 +109,7 @@ void TPersonForm::buildControls()
         events->addWidget(label, row, 0);
         events->addWidget(m_dates[e], row, 1);
         events->addWidget(m_places[e], row, 2);
-        events->addWidget(unavailableButton(this, QStringLiteral("..."), name + QStringLiteral(" sources")), row, 3);
+        events->addWidget(createSourceButton(name, {}, name + QStringLiteral(" sources")), row, 3);
         events->setColumnStretch(2, 1);
     }
 
@@ -142,32 +144,7 @@ void TPersonForm::buildControls()
     families->setColumnStretch(2, 1);
 
     // Notes, layers and the record's other companions.
-    auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
-    auto* notesLayout = new QGridLayout(notes);
-    auto* description = new QLineEdit(notes);
-    description->setMaxLength(60);
-    auto* privacy = new QSpinBox(notes);
-    privacy->setRange(0, 255);
-    auto* noteText = new QTextEdit(notes);
-    noteText->setMaximumHeight(70);
-    notesLayout->addWidget(new QLabel(QStringLiteral("Description"), notes), 0, 0);
-    notesLayout->addWidget(description, 0, 1);
-    auto* privacyLabel = new QLabel(QStringLiteral("Pri&vacy level"), notes);
-    privacyLabel->setBuddy(privacy);
-    notesLayout->addWidget(privacyLabel, 0, 2);
-    notesLayout->addWidget(privacy, 0, 3);
-    notesLayout->addWidget(noteText, 1, 0, 1, 4);
-    auto* noteButtons = new QHBoxLayout;
-    for (const QString& text :
-         {QStringLiteral("Previous note"), QStringLiteral("Next note"), QStringLiteral("New note"),
-          QStringLiteral("Delete this note"), QStringLiteral("Accept edit"), QStringLiteral("Cancel edit"),
-          QStringLiteral("&Edit"), QStringLiteral("Organise notes")})
-        noteButtons->addWidget(
-            unavailableButton(notes, text, text == u"&Edit" ? QStringLiteral("Open editor") : QString()));
-    notesLayout->addLayout(noteButtons, 2, 0, 1, 4);
-    for (QWidget* w :
-         {static_cast<QWidget*>(description), static_cast<QWidget*>(privacy), static_cast<QWidget*>(noteText)})
-        w->setEnabled(false);
+    TNotesPanel* notes = createNotesPanel();
 
     auto* layersBox = new QGroupBox(QStringLiteral("Layers"), this);
     m_layers = new QListWidget(layersBox);
@@ -188,10 +165,12 @@ void TPersonForm::buildControls()
         form.exec();
         showAliasIndicator();
     });
-    QWidget* buttons = createButtonRow(
-        QStringLiteral("Delete person"), kHelpTopic,
-        {aliases, unavailableButton(this, QStringLiteral("&Sources"), QStringLiteral("General sources")),
-         unavailableButton(this, QStringLiteral("&Pictures")), unavailableButton(this, QStringLiteral("Ob&jects"))});
+    QWidget* buttons = createButtonRow(QStringLiteral("Delete person"), kHelpTopic,
+                                       {aliases,
+                                        createSourceButton(CitedField::General.toString(), QStringLiteral("&Sources"),
+                                                           QStringLiteral("General sources")),
+                                        unavailableButton(this, QStringLiteral("&Pictures")),
+                                        unavailableButton(this, QStringLiteral("Ob&jects"))});
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(notes, 3);
@@ -200,7 +179,11 @@ void TPersonForm::buildControls()
     layout->addLayout(names);
     layout->addLayout(sex);
     layout->addLayout(events);
-    layout->addWidget(createUserGrid());
+    auto* userFields = new QHBoxLayout;
+    userFields->addWidget(createUserGrid(), 1);
+    userFields->addWidget(createSourceButton({}, QStringLiteral("Sources"), QStringLiteral("Sources")), 0,
+                          Qt::AlignTop);
+    layout->addLayout(userFields);
     layout->addLayout(families);
     layout->addLayout(lower);
     layout->addWidget(buttons);
@@ -276,6 +259,7 @@ void TPersonForm::display(const PersonEdit& person)
     m_layerCount->setText(QStringLiteral("(%1)").arg(m_layers->count()));
     setWindowTitle(person.description);
     showAliasIndicator();
+    refreshCompanions();
     setEditing(false);
 }
 
@@ -372,7 +356,7 @@ bool TPersonForm::reload()
 
 void TPersonForm::deleteRecord()
 {
-    if (!confirmRecordDeletion(this, QStringLiteral("person"), m_context.prefs))
+    if (!confirmRecordDeletion(this, QStringLiteral("person"), m_context.prefs) || !postPendingNote())
         return;
     finishDeletion(DeleteRecord(*m_context.db, code(), RecordKind::Person, options().rules, chartObserver()));
 }

@@ -714,8 +714,10 @@ void TMainForm::createMenus()
     m_deleteFamilyAction = addCommand(edit, QStringLiteral("D&elete family..."), QStringLiteral("DeleteFamilyAction"),
                                       K(Qt::CTRL | Qt::Key_Delete), [this] { deleteFamilies(); });
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("&Source documents..."), QStringLiteral("SourceDocumentsAction"));
-    addCommand(edit, QStringLiteral("Source &repositories..."), QStringLiteral("SourceRepositoriesAction"));
+    addCommand(edit, QStringLiteral("&Source documents..."), QStringLiteral("SourceDocumentsAction"), {},
+               [this] { openSourceDocuments(); });
+    addCommand(edit, QStringLiteral("Source &repositories..."), QStringLiteral("SourceRepositoriesAction"), {},
+               [this] { openRepositories(); });
     edit->addSeparator();
     edit->addMenu(createSelectFamiliesMenu(edit));
     addCommand(edit, QStringLiteral("Sele&ct all"), QStringLiteral("SelectAllAction"), K(Qt::CTRL | Qt::Key_A),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ui/RecordWindowRules.h"
 #include "database/DatabaseSession.h"
+#include "gedcom/GedcomImport.h"
 #include "maintenance/NewDatabase.h"
 #include "records/RecordEditing.h"
 #include "settings/Preferences.h"
@@ -140,6 +142,13 @@ private:
     void importGedcom();
     void exportGedcom();
     void removeDuplicates(DuplicateKind kind);
+    // What the notes and sources windows need from this window.
+    RecordWindowContext recordWindowContext();
+    void openSourceDocuments();
+    void openRepositories();
+    // The general source of a GEDCOM import, described in the citation
+    // window; nothing when the user left it empty.
+    std::optional<GeneralSource> chooseImportSource();
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;

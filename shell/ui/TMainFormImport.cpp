@@ -45,11 +45,15 @@ void TMainForm::importGedcom()
     setup.confirm = [this, file](GedcomImportOptions& options, const GedcomHeader& header) {
         TGedcomImportForm form(header, options, this);
         form.setWindowTitle(QStringLiteral("Import GEDCOM file - ") + QFileInfo(file).fileName());
+        form.setAddGeneralSource(m_preferences.flag(SettingKey::GedAddSource));
         form.setHelp([this] { openHelp(ImportHelpTopic); });
         if (form.exec() != QDialog::Accepted)
             return false;
         options = form.options();
         m_preferences.setFlag(SettingKey::GedArrangeByGeneration, options.arrangeByGeneration);
+        m_preferences.setFlag(SettingKey::GedAddSource, form.addGeneralSource());
+        if (form.addGeneralSource())
+            options.generalSource = chooseImportSource();
         return true;
     };
     setup.nextVolume = [this](const QString& name, const QString& folder) {

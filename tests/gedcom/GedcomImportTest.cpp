@@ -169,11 +169,21 @@ TEST_F(GedcomImportTest, CitationsDocumentsAndNotes)
 
 TEST_F(GedcomImportTest, AGeneralSourceIsCitedForEveryPersonAndFamily)
 {
-    setup.options.generalSource = GeneralSource{7, u"box 3"_s, 1, u"From the family bible"_s};
-    ASSERT_TRUE(import(u"0 @I1@ INDI\n0 @F1@ FAM\n0 @S1@ SOUR\n0 TRLR\n"_s).ok());
+    // The source is described once the import window has been confirmed,
+    // and may be a document made just then: the file's own documents come
+    // after it.
+    ASSERT_TRUE(db->exec(u"INSERT INTO Documents (Code, Title) VALUES (1, 'Old register')"_s).ok());
+    setup.confirm = [this](GedcomImportOptions& options, const GedcomHeader&) {
+        EXPECT_TRUE(db->exec(u"INSERT INTO Documents (Code, Title) VALUES (2, 'Family bible')"_s).ok());
+        options.generalSource = GeneralSource{2, u"box 3"_s, 1, u"From the family bible"_s};
+        return true;
+    };
+    ASSERT_TRUE(import(u"0 @I1@ INDI\n0 @F1@ FAM\n0 @S1@ SOUR\n1 TITL Census\n0 TRLR\n"_s).ok());
     EXPECT_ROWS((u"SELECT RecordType, RecordCode, FieldName, Document, Page, Quay, Notes FROM Sources "
                  "ORDER BY \"Order\""_s),
-                u"P|1|~General|7|box 3|1|From the family bible / F|1|~General|7|box 3|1|From the family bible"_s);
+                u"P|1|~General|2|box 3|1|From the family bible / F|1|~General|2|box 3|1|From the family bible"_s);
+    EXPECT_ROWS((u"SELECT Code, Title FROM Documents ORDER BY Code"_s),
+                u"1|Old register / 2|Family bible / 3|Census"_s);
 }
 
 TEST_F(GedcomImportTest, UserFieldsNamedByTheFileAreTheOnlyFieldsItCanWrite)

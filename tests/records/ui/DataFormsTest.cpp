@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -156,6 +157,33 @@ TEST_F(DataFormsTest, AliasesAreCheckedAndCancelledNotPostedBlindly)
     EXPECT_TRUE(again.deleteButton()->isEnabled());
 }
 
+// The source buttons show which fields have citations, and open the
+// citation window on their own field.
+TEST_F(DataFormsTest, SourceMarksFollowTheCitations)
+{
+    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Occupation\" VARCHAR(30)"_s).ok());
+    db->schemaChanged();
+    ASSERT_TRUE(db->exec(u"INSERT INTO People (Code, Surname, Male) VALUES (1, 'Smith', 1)"_s).ok());
+    ASSERT_TRUE(db->exec(u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName) VALUES "
+                         "(1, 'P', 1, 'Birth'), (2, 'P', 1, 'occupation'), (3, 'F', 1, '~General')"_s)
+                    .ok());
+    auto* form = new TPersonForm(context, 1);
+    EXPECT_TRUE(form->isCited(u"Birth"_s));
+    EXPECT_TRUE(form->isCited(u"Occupation"_s)) << "field names compare without case";
+    EXPECT_FALSE(form->isCited(u"~General"_s)) << "the family's citation is not the person's";
+    ASSERT_EQ(form->userGrid()->rowCount(), 1);
+    EXPECT_FALSE(form->userGrid()->item(0, 2)->icon().isNull());
+    QPushButton* userSources = form->sourceButton({});
+    ASSERT_TRUE(userSources);
+    form->userGrid()->setCurrentCell(0, 1);
+    EXPECT_EQ(userSources->toolTip(), u"Occupation sources"_s);
+
+    ASSERT_TRUE(db->exec(u"DELETE FROM Sources WHERE RecordType = 'P' AND FieldName = 'Birth'"_s).ok());
+    form->refreshCitationMarks();
+    EXPECT_FALSE(form->isCited(u"Birth"_s));
+    delete form;
+}
+
 }  // namespace
 
 namespace {
@@ -174,6 +202,33 @@ TEST_F(DataFormsTest, OneWindowPerRecordAndClosedWhenTheRecordGoes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(forms.forms().size(), 1) << "the window of a record that went is closed";
     EXPECT_TRUE(forms.closeAll());
+}
+
+// The source buttons show which fields have citations, and open the
+// citation window on their own field.
+TEST_F(DataFormsTest, SourceMarksFollowTheCitations)
+{
+    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Occupation\" VARCHAR(30)"_s).ok());
+    db->schemaChanged();
+    ASSERT_TRUE(db->exec(u"INSERT INTO People (Code, Surname, Male) VALUES (1, 'Smith', 1)"_s).ok());
+    ASSERT_TRUE(db->exec(u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName) VALUES "
+                         "(1, 'P', 1, 'Birth'), (2, 'P', 1, 'occupation'), (3, 'F', 1, '~General')"_s)
+                    .ok());
+    auto* form = new TPersonForm(context, 1);
+    EXPECT_TRUE(form->isCited(u"Birth"_s));
+    EXPECT_TRUE(form->isCited(u"Occupation"_s)) << "field names compare without case";
+    EXPECT_FALSE(form->isCited(u"~General"_s)) << "the family's citation is not the person's";
+    ASSERT_EQ(form->userGrid()->rowCount(), 1);
+    EXPECT_FALSE(form->userGrid()->item(0, 2)->icon().isNull());
+    QPushButton* userSources = form->sourceButton({});
+    ASSERT_TRUE(userSources);
+    form->userGrid()->setCurrentCell(0, 1);
+    EXPECT_EQ(userSources->toolTip(), u"Occupation sources"_s);
+
+    ASSERT_TRUE(db->exec(u"DELETE FROM Sources WHERE RecordType = 'P' AND FieldName = 'Birth'"_s).ok());
+    form->refreshCitationMarks();
+    EXPECT_FALSE(form->isCited(u"Birth"_s));
+    delete form;
 }
 
 }  // namespace
@@ -213,6 +268,33 @@ TEST_F(DataFormsTest, ANewRecordClosedUnchangedIsRemovedAgain)
     close(child);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families WHERE Code = 2"_s), u"1"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM People WHERE Code = 3"_s), u"1"_s);
+}
+
+// The source buttons show which fields have citations, and open the
+// citation window on their own field.
+TEST_F(DataFormsTest, SourceMarksFollowTheCitations)
+{
+    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Occupation\" VARCHAR(30)"_s).ok());
+    db->schemaChanged();
+    ASSERT_TRUE(db->exec(u"INSERT INTO People (Code, Surname, Male) VALUES (1, 'Smith', 1)"_s).ok());
+    ASSERT_TRUE(db->exec(u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName) VALUES "
+                         "(1, 'P', 1, 'Birth'), (2, 'P', 1, 'occupation'), (3, 'F', 1, '~General')"_s)
+                    .ok());
+    auto* form = new TPersonForm(context, 1);
+    EXPECT_TRUE(form->isCited(u"Birth"_s));
+    EXPECT_TRUE(form->isCited(u"Occupation"_s)) << "field names compare without case";
+    EXPECT_FALSE(form->isCited(u"~General"_s)) << "the family's citation is not the person's";
+    ASSERT_EQ(form->userGrid()->rowCount(), 1);
+    EXPECT_FALSE(form->userGrid()->item(0, 2)->icon().isNull());
+    QPushButton* userSources = form->sourceButton({});
+    ASSERT_TRUE(userSources);
+    form->userGrid()->setCurrentCell(0, 1);
+    EXPECT_EQ(userSources->toolTip(), u"Occupation sources"_s);
+
+    ASSERT_TRUE(db->exec(u"DELETE FROM Sources WHERE RecordType = 'P' AND FieldName = 'Birth'"_s).ok());
+    form->refreshCitationMarks();
+    EXPECT_FALSE(form->isCited(u"Birth"_s));
+    delete form;
 }
 
 }  // namespace
