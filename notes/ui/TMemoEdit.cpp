@@ -36,17 +36,19 @@ void TMemoEdit::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("&Delete"), this, [this] { textCursor().removeSelectedText(); })
         ->setEnabled(writable && selected);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Select &All"), this, &QPlainTextEdit::selectAll)
-        ->setEnabled(!document()->isEmpty());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Open &editor"), this, &TMemoEdit::editorRequested);
+    menu.addAction(QStringLiteral("Select &All"), this, &QPlainTextEdit::selectAll)->setEnabled(!document()->isEmpty());
+    if (m_offersEditor) {
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Open &editor"), this, &TMemoEdit::editorRequested);
+    }
     menu.exec(event->globalPos());
 }
 
 void TMemoEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    emit editorRequested();
+    if (m_offersEditor)
+        emit editorRequested();
 }
 
 }  // namespace tw
