@@ -54,14 +54,14 @@ QFont startFont(const Preferences* prefs)
         font.setPixelSize(13);
         return font;
     }
-    const FontSpec spec = prefs->font(SettingKey::FontNotes);
-    QFont font(spec.name);
-    if (spec.size > 0)
-        font.setPointSize(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeout);
+    const FontSpec saved = prefs->font(SettingKey::FontNotes);
+    QFont font(saved.name);
+    if (saved.size > 0)
+        font.setPointSize(saved.size);
+    font.setBold(saved.bold);
+    font.setItalic(saved.italic);
+    font.setUnderline(saved.underline);
+    font.setStrikeOut(saved.strikeout);
     return font;
 }
 

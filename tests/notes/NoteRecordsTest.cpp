@@ -1,6 +1,7 @@
+#include "notes/NoteRecords.h"
+
 #include "core/DatabaseFolder.h"
 #include "core/db/Database.h"
-#include "notes/NoteRecords.h"
 #include "TestSupport.h"
 
 using namespace tw;
@@ -80,9 +81,16 @@ TEST_F(NotesStorageTest, PrivacyLevelIsAWholeNumberFrom0To255)
     EXPECT_EQ(codesOf(RecordKind::Person, 1).size(), 2) << "refused levels write nothing";
 
     // As typed in the organise grid.
-    for (const auto& [text, valid] :
-         {std::pair{u"7"_s, true}, {u" 12 "_s, true}, {u"0"_s, true}, {u"255"_s, true}, {u"x"_s, false},
-          {u""_s, false}, {u"1.5"_s, false}, {u"-1"_s, false}, {u"256"_s, false}, {u"99999999999"_s, false}}) {
+    for (const auto& [text, valid] : {std::pair{u"7"_s, true},
+                                      {u" 12 "_s, true},
+                                      {u"0"_s, true},
+                                      {u"255"_s, true},
+                                      {u"x"_s, false},
+                                      {u""_s, false},
+                                      {u"1.5"_s, false},
+                                      {u"-1"_s, false},
+                                      {u"256"_s, false},
+                                      {u"99999999999"_s, false}}) {
         const auto invalid = checkNoteOrder({{3, u"ok"_s, u"1"_s}, {8, u"d"_s, text}});
         EXPECT_EQ(!invalid.has_value(), valid) << text.toStdString();
         if (invalid) {

@@ -1,4 +1,5 @@
 #include "notes/TextSearch.h"
+
 #include "TestSupport.h"
 
 using namespace tw;

@@ -126,7 +126,9 @@ TEST_F(NotesWindowsTest, EditorFindReplaceAndEditMenu)
     TNotesForm form(context);
     form.show();
     form.setText(u"Anna met anna.\nANNA left."_s);
-    auto selectionStart = [&] { return form.editor()->textCursor().selectionStart(); };
+    auto selectionStart = [&] {
+        return form.editor()->textCursor().selectionStart();
+    };
     for (int expected : {0, 9, 15}) {
         ASSERT_TRUE(form.findNext(u"anna"_s, {}));
         EXPECT_EQ(selectionStart(), expected);
@@ -157,7 +159,9 @@ TEST_F(NotesWindowsTest, EditorFindReplaceAndEditMenu)
     EXPECT_FALSE(dialog->isVisible()) << "the search dialog closes with the editor";
 
     // The Edit menu follows the text; printing is not there yet.
-    auto action = [&](const QString& name) { return form.findChild<QAction*>(name); };
+    auto action = [&](const QString& name) {
+        return form.findChild<QAction*>(name);
+    };
     form.setText(QString());
     EXPECT_FALSE(action(u"UndoAction"_s)->isEnabled());
     EXPECT_FALSE(action(u"SelectAllAction"_s)->isEnabled());
