@@ -10,8 +10,9 @@ struct TextSearchOptions {
     bool wholeWord = false;
 };
 
-// The first match of `what` at or after `from`, or -1. A whole-word match
-// has no letter, digit or underscore on either side.
+// The first match of `what` at or after `from`, or -1; the whole rest of
+// the text is searched. A whole-word match has no letter, digit, combining
+// mark or underscore on either side.
 qsizetype findText(const QString& text, const QString& what, qsizetype from, const TextSearchOptions& options);
 
 // Replaces every match from the start, going on after each inserted

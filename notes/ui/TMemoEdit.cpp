@@ -37,15 +37,18 @@ void TMemoEdit::contextMenuEvent(QContextMenuEvent* event)
         ->setEnabled(writable && selected);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Select &All"), this, &QPlainTextEdit::selectAll)->setEnabled(!document()->isEmpty());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Open &editor"), this, &TMemoEdit::editorRequested);
+    if (m_offersEditor) {
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Open &editor"), this, &TMemoEdit::editorRequested);
+    }
     menu.exec(event->globalPos());
 }
 
 void TMemoEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    emit editorRequested();
+    if (m_offersEditor)
+        emit editorRequested();
 }
 
 }  // namespace tw

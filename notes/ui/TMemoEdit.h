@@ -12,6 +12,10 @@ class TMemoEdit : public QPlainTextEdit {
 public:
     explicit TMemoEdit(QWidget* parent = nullptr);
 
+    // Off in the editor itself: no "Open &editor" entry, and a double
+    // click only selects a word.
+    void setOffersEditor(bool offers) { m_offersEditor = offers; }
+
 signals:
     void editorRequested();
     // The user typed or pasted (not setPlainText).
@@ -20,6 +24,9 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool m_offersEditor = true;
 };
 
 }  // namespace tw
