@@ -36,8 +36,7 @@ void TMemoEdit::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("&Delete"), this, [this] { textCursor().removeSelectedText(); })
         ->setEnabled(writable && selected);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Select &All"), this, &QPlainTextEdit::selectAll)
-        ->setEnabled(!document()->isEmpty());
+    menu.addAction(QStringLiteral("Select &All"), this, &QPlainTextEdit::selectAll)->setEnabled(!document()->isEmpty());
     menu.addSeparator();
     menu.addAction(QStringLiteral("Open &editor"), this, &TMemoEdit::editorRequested);
     menu.exec(event->globalPos());
