@@ -41,8 +41,8 @@ TSourceRecordForm::TSourceRecordForm(const RecordWindowContext& context, Words w
 
 void TSourceRecordForm::finishSetUp(QWidget* details, const QList<QPushButton*>& extraButtons)
 {
-    QPushButton* help = namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this,
-                                    ButtonRole::NeverDefault);
+    QPushButton* help =
+        namedButton(QStringLiteral("&Help"), QStringLiteral("HelpButton"), this, ButtonRole::NeverDefault);
     connect(help, &QPushButton::clicked, this, [this] { showHelp(m_context, m_words.helpTopic); });
     auto* editButtons = new QHBoxLayout;
     for (QPushButton* b : extraButtons)
@@ -194,13 +194,13 @@ void TSourceRecordForm::reject()
     if (m_editing) {
         MessageResult answer = MessageResult::No;
         if (m_context.prompts)
-            answer = m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to this %1?")
-                                                 .arg(m_words.what),
-                                             {},
-                                             {},
-                                             0,
-                                             YesButton | NoButton | CancelButton,
-                                             MessageKind::Confirm});
+            answer =
+                m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to this %1?").arg(m_words.what),
+                                        {},
+                                        {},
+                                        0,
+                                        YesButton | NoButton | CancelButton,
+                                        MessageKind::Confirm});
         if (answer == MessageResult::Cancel || answer == MessageResult::None)
             return;
         if (answer == MessageResult::Yes && !acceptEdit())

@@ -1,6 +1,7 @@
+#include "sources/SourceRecords.h"
+
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
-#include "sources/SourceRecords.h"
 #include "TestSupport.h"
 
 using namespace tw;

@@ -1,4 +1,5 @@
 #include "sources/WebSite.h"
+
 #include "TestSupport.h"
 
 using namespace tw;
@@ -30,8 +31,7 @@ TEST(SourcesWebSiteTest, OnlyWebAddressesAreOpened)
           u"~/run.sh"_s, u"\\\\server\\share"_s, u"http:///etc/passwd"_s, u"http://"_s, u"www.example.org\\x"_s}) {
         auto url = visitableSite(value);
         ASSERT_FALSE(url.ok()) << value.toStdString();
-        EXPECT_EQ(url.error().message,
-                  u'"' + value + u"\" is not a web address (http or https); it was not opened."_s);
+        EXPECT_EQ(url.error().message, u'"' + value + u"\" is not a web address (http or https); it was not opened."_s);
     }
     for (const QString& blank : {QString(), u"  "_s})
         EXPECT_FALSE(visitableSite(blank).ok());

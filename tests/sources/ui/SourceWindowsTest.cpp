@@ -55,7 +55,9 @@ protected:
         db = std::move(openDatabaseFolder(folder.path()).value());
         context.db = db.get();
         context.prompts = &prompts;
-        context.help = [this](int topic) { helpTopics << topic; };
+        context.help = [this](int topic) {
+            helpTopics << topic;
+        };
     }
     void exec(const QString& sql) { ASSERT_TRUE(db->exec(sql).ok()) << sql.toStdString(); }
     QString value(const QString& sql)
@@ -174,7 +176,8 @@ TEST_F(SourcesWindowsTest, EditingAnExistingDocumentAndClosingWithChanges)
 TEST_F(SourcesWindowsTest, DeletingADocumentAsksFirst)
 {
     exec(u"INSERT INTO Documents (Code, Title) VALUES (1, 'A'), (2, 'B'), (3, 'C')"_s);
-    exec(u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName, Document) VALUES (1, 'P', 1, 'Birth', 2)"_s);
+    exec(
+        u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName, Document) VALUES (1, 'P', 1, 'Birth', 2)"_s);
     TDocumentsForm form(context);
     form.showAt(2);
     prompts = ScriptedPrompts({MessageResult::No, MessageResult::Yes});
