@@ -9,8 +9,9 @@ namespace tw {
 
 RecordWindowContext TMainForm::recordWindowContext()
 {
-    return {m_session ? m_session->database() : nullptr, &m_preferences, m_prompts,
-            [this](int topic) { openHelp(topic); }};
+    return {m_session ? m_session->database() : nullptr, &m_preferences, m_prompts, [this](int topic) {
+                openHelp(topic);
+            }};
 }
 
 void TMainForm::openSourceDocuments()
@@ -37,9 +38,8 @@ std::optional<GeneralSource> TMainForm::chooseImportSource()
     if (!db)
         return std::nullopt;
     {
-        TCitationForm form(recordWindowContext(),
-                           {RecordKind::ImportSource, 0, ImportSourceField.toString()}, QStringLiteral("GEDCOM import"),
-                           TCitationForm::Mode::ImportSource, this);
+        TCitationForm form(recordWindowContext(), {RecordKind::ImportSource, 0, ImportSourceField.toString()},
+                           QStringLiteral("GEDCOM import"), TCitationForm::Mode::ImportSource, this);
         form.exec();
     }
     // The citation only carries the source to the import: it goes whatever happens.

@@ -65,7 +65,7 @@ public:
     QLineEdit* repositoryNameBox() const { return m_repoName; }
     QLineEdit* webSiteBox() const { return m_repoSite; }
 
-protected:
+    // Closing cancels an open edit.
     void reject() override;
 
 private:

@@ -1,6 +1,7 @@
+#include "sources/Citations.h"
+
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
-#include "sources/Citations.h"
 #include "TestSupport.h"
 
 using namespace tw;

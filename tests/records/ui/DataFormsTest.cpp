@@ -2,6 +2,8 @@
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "notes/ui/TMemoEdit.h"
+#include "notes/ui/TNotesPanel.h"
 #include "records/ui/TAliasForm.h"
 #include "records/ui/TFamilyForm.h"
 #include "records/ui/TPersonForm.h"
@@ -157,33 +159,6 @@ TEST_F(DataFormsTest, AliasesAreCheckedAndCancelledNotPostedBlindly)
     EXPECT_TRUE(again.deleteButton()->isEnabled());
 }
 
-// The source buttons show which fields have citations, and open the
-// citation window on their own field.
-TEST_F(DataFormsTest, SourceMarksFollowTheCitations)
-{
-    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Occupation\" VARCHAR(30)"_s).ok());
-    db->schemaChanged();
-    ASSERT_TRUE(db->exec(u"INSERT INTO People (Code, Surname, Male) VALUES (1, 'Smith', 1)"_s).ok());
-    ASSERT_TRUE(db->exec(u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName) VALUES "
-                         "(1, 'P', 1, 'Birth'), (2, 'P', 1, 'occupation'), (3, 'F', 1, '~General')"_s)
-                    .ok());
-    auto* form = new TPersonForm(context, 1);
-    EXPECT_TRUE(form->isCited(u"Birth"_s));
-    EXPECT_TRUE(form->isCited(u"Occupation"_s)) << "field names compare without case";
-    EXPECT_FALSE(form->isCited(u"~General"_s)) << "the family's citation is not the person's";
-    ASSERT_EQ(form->userGrid()->rowCount(), 1);
-    EXPECT_FALSE(form->userGrid()->item(0, 2)->icon().isNull());
-    QPushButton* userSources = form->sourceButton({});
-    ASSERT_TRUE(userSources);
-    form->userGrid()->setCurrentCell(0, 1);
-    EXPECT_EQ(userSources->toolTip(), u"Occupation sources"_s);
-
-    ASSERT_TRUE(db->exec(u"DELETE FROM Sources WHERE RecordType = 'P' AND FieldName = 'Birth'"_s).ok());
-    form->refreshCitationMarks();
-    EXPECT_FALSE(form->isCited(u"Birth"_s));
-    delete form;
-}
-
 }  // namespace
 
 namespace {
@@ -202,33 +177,6 @@ TEST_F(DataFormsTest, OneWindowPerRecordAndClosedWhenTheRecordGoes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(forms.forms().size(), 1) << "the window of a record that went is closed";
     EXPECT_TRUE(forms.closeAll());
-}
-
-// The source buttons show which fields have citations, and open the
-// citation window on their own field.
-TEST_F(DataFormsTest, SourceMarksFollowTheCitations)
-{
-    ASSERT_TRUE(db->exec(u"ALTER TABLE People ADD COLUMN \"Occupation\" VARCHAR(30)"_s).ok());
-    db->schemaChanged();
-    ASSERT_TRUE(db->exec(u"INSERT INTO People (Code, Surname, Male) VALUES (1, 'Smith', 1)"_s).ok());
-    ASSERT_TRUE(db->exec(u"INSERT INTO Sources (\"Order\", RecordType, RecordCode, FieldName) VALUES "
-                         "(1, 'P', 1, 'Birth'), (2, 'P', 1, 'occupation'), (3, 'F', 1, '~General')"_s)
-                    .ok());
-    auto* form = new TPersonForm(context, 1);
-    EXPECT_TRUE(form->isCited(u"Birth"_s));
-    EXPECT_TRUE(form->isCited(u"Occupation"_s)) << "field names compare without case";
-    EXPECT_FALSE(form->isCited(u"~General"_s)) << "the family's citation is not the person's";
-    ASSERT_EQ(form->userGrid()->rowCount(), 1);
-    EXPECT_FALSE(form->userGrid()->item(0, 2)->icon().isNull());
-    QPushButton* userSources = form->sourceButton({});
-    ASSERT_TRUE(userSources);
-    form->userGrid()->setCurrentCell(0, 1);
-    EXPECT_EQ(userSources->toolTip(), u"Occupation sources"_s);
-
-    ASSERT_TRUE(db->exec(u"DELETE FROM Sources WHERE RecordType = 'P' AND FieldName = 'Birth'"_s).ok());
-    form->refreshCitationMarks();
-    EXPECT_FALSE(form->isCited(u"Birth"_s));
-    delete form;
 }
 
 }  // namespace
@@ -295,6 +243,29 @@ TEST_F(DataFormsTest, SourceMarksFollowTheCitations)
     form->refreshCitationMarks();
     EXPECT_FALSE(form->isCited(u"Birth"_s));
     delete form;
+}
+
+// A note typed into a new record's window is written when the window
+// closes, and keeps the record that would otherwise go again.
+TEST_F(DataFormsTest, APendingNoteIsWrittenAndKeepsANewRecord)
+{
+    QWidget owner;
+    DataForms forms(context, &owner);
+    TDataForm* form = forms.openFamily(4);
+    TNotesPanel* notes = form->notesPanel();
+    ASSERT_TRUE(notes);
+    notes->newNote();
+    QTest::keyClicks(notes->textBox(), u"Married in the parish church"_s);
+    ASSERT_TRUE(notes->isEditing());
+    QTest::mouseClick(form->findChild<QPushButton*>(u"CloseButton"_s), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(value(u"SELECT RecordType || RecordCode || ': ' || Notes FROM Notes"_s),
+              u"F4: Married in the parish church"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Families WHERE Code = 4"_s), u"1"_s);
+
+    auto* again = static_cast<TFamilyForm*>(forms.openFamily(4));
+    EXPECT_EQ(again->notesPanel()->count(), 1);
+    EXPECT_EQ(again->notesPanel()->textBox()->toPlainText(), u"Married in the parish church"_s);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "sources/ui/TCitationForm.h"
+
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
 #include "ScriptedPrompts.h"
 #include "settings/Preferences.h"
-#include "sources/ui/TCitationForm.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -57,8 +58,8 @@ TEST_F(CitationFormTest, AReferenceTypedAcceptedAndSeenAgain)
         TCitationForm form(context(), birth, u"Smith John [P3]"_s);
         EXPECT_EQ(form.windowTitle(), u"Birth data sources for Smith John [P3]"_s);
         EXPECT_EQ(form.countLine()->text(), u"No source references for this field"_s);
-        for (const char* name : {"PreviousButton", "NextButton", "DeleteButton", "AcceptButton",
-                                 "NewDocumentButton", "SelectDocumentButton", "NewRepositoryButton"})
+        for (const char* name : {"PreviousButton", "NextButton", "DeleteButton", "AcceptButton", "NewDocumentButton",
+                                 "SelectDocumentButton", "NewRepositoryButton"})
             EXPECT_FALSE(button(form, name)->isEnabled()) << name;
         EXPECT_TRUE(button(form, "NewButton")->isEnabled());
 
