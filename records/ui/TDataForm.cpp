@@ -123,6 +123,8 @@ void TDataForm::showUserFields(const QList<UserFieldValue>& values)
         m_userGrid->setItem(r, CitedColumn, cited);
     }
     m_userGrid->setVisible(!values.isEmpty());
+    if (QPushButton* sources = sourceButton(QString()))
+        sources->setVisible(!values.isEmpty());
 }
 
 QPushButton* TDataForm::createSourceButton(const QString& field, const QString& caption, const QString& hint)

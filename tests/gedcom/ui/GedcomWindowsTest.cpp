@@ -26,7 +26,7 @@ TEST(GedcomWindows, ImportWindowReturnsTheChosenOptions)
     TGedcomImportForm form(header, given);
     EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("HeaderDetails"))->toPlainText(),
               QStringLiteral("Source system: OTHER\nCharacter set: ANSEL"));
-    EXPECT_FALSE(form.findChild<QCheckBox*>(QStringLiteral("GeneralSourceCheck"))->isEnabled());
+    EXPECT_FALSE(form.addGeneralSource());
     auto* codePage = form.findChild<QComboBox*>(QStringLiteral("CodePageCombo"));
     EXPECT_FALSE(codePage->isEnabled());
     EXPECT_EQ(codePage->currentText(), QStringLiteral("850 - Latin I"));
@@ -35,6 +35,8 @@ TEST(GedcomWindows, ImportWindowReturnsTheChosenOptions)
     form.findChild<QCheckBox*>(QStringLiteral("DataInNotesCheck"))->setChecked(false);
     form.findChild<QRadioButton*>(QStringLiteral("LastOccurrenceRadio"))->setChecked(true);
     codePage->setCurrentIndex(0);
+    form.findChild<QCheckBox*>(QStringLiteral("GeneralSourceCheck"))->setChecked(true);
+    EXPECT_TRUE(form.addGeneralSource()) << "the caller then asks for the source";
     const GedcomImportOptions chosen = form.options();
     EXPECT_TRUE(chosen.uppercaseSurnames);
     EXPECT_FALSE(chosen.additionalDataInNotes);
