@@ -4,6 +4,7 @@
 #include "settings/Preferences.h"
 
 #include <QPalette>
+#include <QWidget>
 
 namespace tw {
 
@@ -13,6 +14,13 @@ QColor editingBackground(const Preferences* prefs, bool editing)
         return QPalette().color(QPalette::Window);
     const Rgb c = prefs->colour(SettingKey::ColourEditing);
     return QColor(c.r, c.g, c.b);
+}
+
+void showEditing(QWidget* widget, const Preferences* prefs, bool editing)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, editingBackground(prefs, editing));
+    widget->setPalette(p);
 }
 
 bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs)

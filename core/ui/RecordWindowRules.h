@@ -29,6 +29,8 @@ struct RecordWindowContext {
 // The background of a window while a record is edited (the preferences'
 // "Dialog editing indicator"), or the normal one.
 QColor editingBackground(const Preferences* prefs, bool editing);
+// Gives a window (or an area of one) that background.
+void showEditing(QWidget* widget, const Preferences* prefs, bool editing);
 
 // "Delete " + what + "?", unless the preference "Confirm record deletion"
 // is off (the box can switch it off).

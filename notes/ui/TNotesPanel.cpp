@@ -163,9 +163,7 @@ void TNotesPanel::edited()
 void TNotesPanel::setEditing(bool editing)
 {
     m_editing = editing;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, editingBackground(m_context.prefs, editing));
-    setPalette(p);
+    showEditing(this, m_context.prefs, editing);
     updateButtons();
 }
 

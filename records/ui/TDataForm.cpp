@@ -68,9 +68,7 @@ void TDataForm::edited()
 void TDataForm::setEditing(bool editing)
 {
     m_editing = editing;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, editingBackground(m_context.prefs, editing));
-    setPalette(p);
+    showEditing(this, m_context.prefs, editing);
     if (m_update) {
         m_update->setEnabled(editing);
         m_undo->setEnabled(editing);

@@ -367,11 +367,8 @@ void TCitationForm::setEdit(Edit edit)
     m_edit = edit;
     const std::pair<QGroupBox*, Edit> areas[] = {
         {m_referenceArea, Edit::Reference}, {m_documentArea, Edit::Document}, {m_repositoryArea, Edit::Repository}};
-    for (const auto& [area, kind] : areas) {
-        QPalette p = area->palette();
-        p.setColor(QPalette::Window, editingBackground(m_context.prefs, edit == kind));
-        area->setPalette(p);
-    }
+    for (const auto& [area, kind] : areas)
+        showEditing(area, m_context.prefs, edit == kind);
     updateButtons();
 }
 

@@ -110,9 +110,7 @@ void TSourceRecordForm::markEdited()
 void TSourceRecordForm::setEditing(bool editing)
 {
     m_editing = editing;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, editingBackground(m_context.prefs, editing));
-    setPalette(p);
+    showEditing(this, m_context.prefs, editing);
     m_accept->setEnabled(editing);
     m_cancel->setEnabled(editing);
     m_accept->setDefault(editing);

@@ -5,6 +5,7 @@
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "DatabaseRows.h"
 #include "gedcom/GedcomImport.h"
 #include "TestSupport.h"
 
@@ -49,19 +50,7 @@ protected:
     }
 
     // The rows of a query, cells joined by "|" and rows by " / ".
-    std::string rows(const QString& sql)
-    {
-        QStringList out;
-        db::Query q(*db, sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        EXPECT_TRUE(q.status().ok()) << q.status().message().toStdString();
-        return out.join(QStringLiteral(" / ")).toStdString();
-    }
+    std::string rows(const QString& sql) { return test::queryRows(*db, sql).toStdString(); }
 
     TempFolder m_folder;
     std::unique_ptr<db::Database> db;

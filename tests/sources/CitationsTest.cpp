@@ -2,6 +2,7 @@
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "DatabaseRows.h"
 #include "TestSupport.h"
 
 using namespace tw;
@@ -17,19 +18,7 @@ protected:
         ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
         db = std::move(openDatabaseFolder(folder.path()).value());
     }
-    QString rows(const QString& sql)
-    {
-        db::Query q(*db, sql);
-        QStringList lines;
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.columnCount(); ++c)
-                cells << q.string(c);
-            lines << cells.join(u'|');
-        }
-        EXPECT_TRUE(q.status().ok()) << q.status().message().toStdString();
-        return lines.join(u" / "_s);
-    }
+    QString rows(const QString& sql) { return tw::test::queryRows(*db, sql); }
     Citation save(const CitationOwner& owner, Citation c)
     {
         const Status s = saveCitation(*db, owner, c);

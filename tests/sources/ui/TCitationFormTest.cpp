@@ -2,6 +2,7 @@
 
 #include "core/DatabaseFolder.h"
 #include "core/db/Query.h"
+#include "DatabaseRows.h"
 #include "ScriptedPrompts.h"
 #include "settings/Preferences.h"
 #include "TestSupport.h"
@@ -28,18 +29,7 @@ protected:
         prefs.setFlag(SettingKey::ConfirmDeletions, false);
     }
     RecordWindowContext context() { return {db.get(), &prefs, &prompts, {}}; }
-    QString rows(const QString& sql)
-    {
-        db::Query q(*db, sql);
-        QStringList lines;
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.columnCount(); ++c)
-                cells << q.string(c);
-            lines << cells.join(u'|');
-        }
-        return lines.join(u" / "_s);
-    }
+    QString rows(const QString& sql) { return tw::test::queryRows(*db, sql); }
     static QPushButton* button(QWidget& form, const char* name)
     {
         return form.findChild<QPushButton*>(QString::fromLatin1(name));
