@@ -5,6 +5,7 @@
 #include "core/UserPrompts.h"
 #include "notes/ui/TMemoEdit.h"
 #include "settings/Preferences.h"
+#include "widgets/ui/SettingsLook.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -54,15 +55,7 @@ QFont startFont(const Preferences* prefs)
         font.setPixelSize(13);
         return font;
     }
-    const FontSpec saved = prefs->font(SettingKey::FontNotes);
-    QFont font(saved.name);
-    if (saved.size > 0)
-        font.setPointSize(saved.size);
-    font.setBold(saved.bold);
-    font.setItalic(saved.italic);
-    font.setUnderline(saved.underline);
-    font.setStrikeOut(saved.strikeout);
-    return font;
+    return toQFont(prefs->font(SettingKey::FontNotes));
 }
 
 QString decodeTextFile(const QByteArray& bytes)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/Rgb.h"
+#include "settings/IniFile.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace tw {
+
+// A font and a colour of the settings as the windows draw with them.
+QFont toQFont(const FontSpec& font);
+inline QColor toQColor(Rgb colour)
+{
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+}  // namespace tw
