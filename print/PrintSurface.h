@@ -15,10 +15,10 @@ namespace tw {
 struct SurfaceMetrics {
     double dpiX = 0;
     double dpiY = 0;
-    int paperWidth = 0;   // the whole sheet
+    int paperWidth = 0;  // the whole sheet
     int paperHeight = 0;
-    int offsetX = 0;      // the unprintable border at the left (printers only)
-    int offsetY = 0;      // and at the top
+    int offsetX = 0;  // the unprintable border at the left (printers only)
+    int offsetY = 0;  // and at the top
 };
 
 // One target's pages as the engine draws on them. Positions are device
