@@ -67,7 +67,8 @@ Status PrintJob::begin()
     if (isTextFile()) {
         m_file.setFileName(m_setup.fileName);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return makeError(ErrorCode::Io, QStringLiteral("Cannot write %1: %2").arg(m_setup.fileName, m_file.errorString()));
+            return makeError(ErrorCode::Io,
+                             QStringLiteral("Cannot write %1: %2").arg(m_setup.fileName, m_file.errorString()));
     } else {
         if (Status s = m_surface->begin(); !s)
             return s;
@@ -160,8 +161,8 @@ void PrintJob::setPageMargins()
     m_bottom = roundInt(m.paperHeight - p.bottom * m.dpiY / 254.0 - m.offsetY);
     m_mirrorLeft = deviceX(p.right) - m.offsetX;
     m_mirrorRight = roundInt(m.paperWidth - p.left * m.dpiX / 254.0 - m.offsetX);
-    m_footerY = roundInt(m.paperHeight - m.offsetY - p.footer * m.dpiY / 254.0 -
-                         lineHeightOf(m_setup.fonts[FooterFont]));
+    m_footerY =
+        roundInt(m.paperHeight - m.offsetY - p.footer * m.dpiY / 254.0 - lineHeightOf(m_setup.fonts[FooterFont]));
     m_left = pageMirrored() ? m_mirrorLeft : m_normalLeft;
     m_right = pageMirrored() ? m_mirrorRight : m_normalRight;
 }
@@ -199,6 +200,22 @@ bool PrintJob::pageMirrored() const
     return m_setup.pages.mirror && m_page % 2 == 0;
 }
 
+int PrintJob::paperWidth() const
+{
+    if (isTextFile())
+        return 0;
+    const SurfaceMetrics m = m_surface->metrics();
+    return m.paperWidth - m.offsetX;
+}
+
+int PrintJob::paperHeight() const
+{
+    if (isTextFile())
+        return 0;
+    const SurfaceMetrics m = m_surface->metrics();
+    return m.paperHeight - m.offsetY;
+}
+
 int PrintJob::textWidth(const QString& text) const
 {
     if (isTextFile())
@@ -228,8 +245,8 @@ void PrintJob::writeLine()
         return;
     const QByteArray line = m_lineBuffer.toUtf8() + '\n';
     if (m_file.write(line) != line.size() && !m_ioError)
-        m_ioError = makeError(ErrorCode::Io,
-                              QStringLiteral("Cannot write %1: %2").arg(m_setup.fileName, m_file.errorString()));
+        m_ioError =
+            makeError(ErrorCode::Io, QStringLiteral("Cannot write %1: %2").arg(m_setup.fileName, m_file.errorString()));
     m_lineBuffer.clear();
 }
 
@@ -459,8 +476,7 @@ void PrintJob::drawFooter()
     }
     if (f.pageNumbers) {
         const QString number = QString::number(m_page);
-        drawFooterText(f.pageNumberPrefix.isEmpty() ? number : f.pageNumberPrefix + u' ' + number,
-                       f.numberAlignment);
+        drawFooterText(f.pageNumberPrefix.isEmpty() ? number : f.pageNumberPrefix + u' ' + number, f.numberAlignment);
     }
     m_surface->setFont(m_font);
 }

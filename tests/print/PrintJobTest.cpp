@@ -1,5 +1,6 @@
-#include "print/PainterSurface.h"
 #include "print/PrintJob.h"
+
+#include "print/PainterSurface.h"
 #include "TestSupport.h"
 
 #include <QFile>
