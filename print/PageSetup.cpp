@@ -82,7 +82,9 @@ std::optional<PageSetupProblem> checkPageSetup(const PageSetupEntry& entry, cons
         return PageSetupProblem{F::TopMargin,
                                 QStringLiteral("Top plus bottom margins are greater than the height of the page.")};
 
-    const auto length = [&](int value) { return lengthText(value, entry.unit); };
+    const auto length = [&](int value) {
+        return lengthText(value, entry.unit);
+    };
     if (entry.customSize) {
         struct Limit {
             F field;
@@ -158,7 +160,9 @@ PageSetupValues pageSetupFromSettings(const SettingStore& settings)
 {
     PageSetupValues v;
     v.unit = settings.flag(K::PageInches) ? MarginUnit::Inches : MarginUnit::Millimetres;
-    const auto margin = [&](K key) { return tenthsFrom(std::max(0.0, settings.number(key)), v.unit); };
+    const auto margin = [&](K key) {
+        return tenthsFrom(std::max(0.0, settings.number(key)), v.unit);
+    };
     v.margins = {margin(K::PageLeftMargin), margin(K::PageTopMargin), margin(K::PageRightMargin),
                  margin(K::PageBottomMargin), margin(K::PageFooterDist)};
     v.footer.revision = settings.flag(K::PageFooter);

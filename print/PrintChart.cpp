@@ -36,7 +36,9 @@ Status printChart(PrintJob& job, QList<PrintObject>& objects, const ChartLayout&
     PrintSurface* surface = job.surface();
     if (!surface)
         return makeError(ErrorCode::WrongState, QStringLiteral("A chart cannot be written to a text file."));
-    const auto stopped = [] { return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user")); };
+    const auto stopped = [] {
+        return makeError(ErrorCode::Aborted, QStringLiteral("Aborted by user"));
+    };
     const auto tooBig = [&job] {
         job.abort();
         return makeError(ErrorCode::Engine, ChartTooBigMessage.toString());
@@ -89,13 +91,6 @@ Status printChart(PrintJob& job, QList<PrintObject>& objects, const ChartLayout&
             job.setDetail(QStringLiteral("Page: %1 x %2 (of %3 x %4)").arg(column).arg(row).arg(columns).arg(rows));
             if (job.abortRequested())
                 return stopped();
-            // A grid page with nothing on it leaves its sheet to the next.
-            if (drew) {
-                job.endPage(true);
-                if (job.isAborted())
-                    return stopped();
-            }
-            drew = false;
             ClipBox box{left, top, right, bottom};
             if (margins) {
                 x = qint64(strideX) * (column - 1) - left;
@@ -107,23 +102,36 @@ Status printChart(PrintJob& job, QList<PrintObject>& objects, const ChartLayout&
             }
             if (x > DrawableLimit || y > DrawableLimit)
                 return tooBig();
-            const bool output = job.pageWanted();
-            if (output)
-                surface->setClipRect(clipRect(box));
-            bool failed = false;
+            // The sheet ends only when the next grid page has something on
+            // it, so empty grid pages (in the middle or at the end) leave
+            // no blank sheets.
+            bool pageDrew = false;
+            bool output = false;
             for (const PrintObject& object : objects) {
-                const DrawOutcome outcome = draw(object, *surface, box, int(x), int(y), scale, output);
-                if (outcome == DrawOutcome::Failed) {
-                    failed = true;
-                    break;
+                DrawOutcome outcome = draw(object, *surface, box, int(x), int(y), scale, false);
+                if (outcome == DrawOutcome::Drawn && !pageDrew) {
+                    pageDrew = true;
+                    if (drew) {
+                        job.endPage(true);
+                        if (job.isAborted())
+                            return stopped();
+                    }
+                    output = job.pageWanted();
+                    if (output)
+                        surface->setClipRect(clipRect(box));
                 }
-                drew = drew || outcome == DrawOutcome::Drawn;
+                if (outcome == DrawOutcome::Drawn && output)
+                    outcome = draw(object, *surface, box, int(x), int(y), scale, true);
+                if (outcome == DrawOutcome::Failed) {
+                    if (output)
+                        surface->clearClip();
+                    return tooBig();
+                }
             }
             // The footer is drawn at the page's end, outside the box.
             if (output)
                 surface->clearClip();
-            if (failed)
-                return tooBig();
+            drew = drew || pageDrew;
             if (!margins)
                 x += paperWidth;
         }

@@ -88,11 +88,21 @@ int crossing(int a1, int b1, int a2, int b2, int edge)
 ChartPoint topLeft(const PrintObject& object)
 {
     return std::visit(Overloaded{
-                          [](const TPrnText& o) { return ChartPoint{o.x, o.y}; },
-                          [](const TPrnCenteredText& o) { return ChartPoint{o.x, o.y}; },
-                          [](const TPrnBox& o) { return ChartPoint{o.x1, o.y1}; },
-                          [](const TPrnLine& o) { return ChartPoint{std::min(o.x1, o.x2), std::min(o.y1, o.y2)}; },
-                          [](const TPrnBitmap& o) { return ChartPoint{o.x, qint64(o.y) - o.height}; },
+                          [](const TPrnText& o) {
+                              return ChartPoint{o.x, o.y};
+                          },
+                          [](const TPrnCenteredText& o) {
+                              return ChartPoint{o.x, o.y};
+                          },
+                          [](const TPrnBox& o) {
+                              return ChartPoint{o.x1, o.y1};
+                          },
+                          [](const TPrnLine& o) {
+                              return ChartPoint{std::min(o.x1, o.x2), std::min(o.y1, o.y2)};
+                          },
+                          [](const TPrnBitmap& o) {
+                              return ChartPoint{o.x, qint64(o.y) - o.height};
+                          },
                       },
                       object);
 }
@@ -108,9 +118,15 @@ ChartPoint bottomRight(const PrintObject& object, PrintSurface& surface)
                               const TextSize s = measure(surface, o.text, o.font);
                               return ChartPoint{qint64(o.x) + s.width / 2, qint64(o.y) + s.height};
                           },
-                          [](const TPrnBox& o) { return ChartPoint{o.x2, o.y2}; },
-                          [](const TPrnLine& o) { return ChartPoint{std::max(o.x1, o.x2), std::max(o.y1, o.y2)}; },
-                          [](const TPrnBitmap& o) { return ChartPoint{qint64(o.x) + o.width, o.y}; },
+                          [](const TPrnBox& o) {
+                              return ChartPoint{o.x2, o.y2};
+                          },
+                          [](const TPrnLine& o) {
+                              return ChartPoint{std::max(o.x1, o.x2), std::max(o.y1, o.y2)};
+                          },
+                          [](const TPrnBitmap& o) {
+                              return ChartPoint{qint64(o.x) + o.width, o.y};
+                          },
                       },
                       object);
 }
