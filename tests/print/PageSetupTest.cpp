@@ -1,4 +1,5 @@
 #include "print/PageSetup.h"
+
 #include "settings/Preferences.h"
 #include "TestSupport.h"
 
@@ -55,7 +56,8 @@ TEST(PageSetup, ChecksInTheWindowsOrder)
              e.footer = u"?"_s;
              e.footerShown = false;
          },
-         std::nullopt, {}},
+         std::nullopt,
+         {}},
         {[](PageSetupEntry& e) {
              e.left = u"5"_s;
              e.right = u"4"_s;

@@ -1,7 +1,12 @@
 #include "print/PrintChart.h"
+
+#include "print/PainterSurface.h"
 #include "print/PrintJob.h"
 #include "print/PrintObjects.h"
 #include "RecordingSurface.h"
+#include "TestSupport.h"
+
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +138,33 @@ TEST(PrintChart, TooBigForTheTarget)
     EXPECT_EQ(s.message(), u"This chart is too big to print."_s);
     EXPECT_TRUE(c->job->isAborted());
     EXPECT_TRUE(c->surface->abandoned);
+}
+
+TEST(PrintChart, OnAPdfFile)
+{
+    tw::test::TempFolder folder;
+    const QString path = folder.filePath(u"chart.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(254);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        PrintJobSetup setup;
+        setup.target = PrintTarget::Pdf;
+        setup.margins = {100, 100, 100, 100, 50};
+        setup.footer.pageNumbers = true;
+        PrintJob job(setup, std::make_unique<PainterSurface>(&writer), nullptr);
+        ASSERT_TRUE(job.begin().ok());
+        job.start();
+        QList<PrintObject> chart{
+            TPrnBox{0, 200, 500, 400},
+            TPrnText{u"Ann"_s, 10, 250, QFont()},
+            TPrnLine{250, 400, 250, 5000, Qt::black, ChartPenStyle::Solid, 0},
+            TPrnBitmap{0, 4800, 100, 100, QImage(4, 4, QImage::Format_RGB32)},
+        };
+        ASSERT_TRUE(printChart(job, chart, {{1, 1}, true, 0, 0}, 0).ok());
+        ASSERT_TRUE(job.end().ok());
+    }
+    EXPECT_TRUE(folder.read(u"chart.pdf"_s).contains("/Count 2"));
 }
 
 TEST(PrintObjects, ScaledPlacesAndExtents)

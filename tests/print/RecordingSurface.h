@@ -53,7 +53,10 @@ public:
     int textWidth(const QString& text) const override { return 10 * int(text.size()); }
     int lineHeight() const override { return 20; }
     int fontPixelSize(const QFont&) const override { return 16; }
-    void drawText(int x, int y, const QString& text) override { texts.append({sheets, x, y, text, m_font.family(), clip.has_value()}); }
+    void drawText(int x, int y, const QString& text) override
+    {
+        texts.append({sheets, x, y, text, m_font.family(), clip.has_value()});
+    }
     void drawLine(int x1, int y1, int x2, int y2, const QColor&, int, Qt::PenStyle style) override
     {
         lines.append({sheets, QLine(x1, y1, x2, y2), style});
