@@ -96,4 +96,22 @@ void PainterSurface::drawImage(const QRect& target, const QImage& image)
     m_painter.drawImage(target, image);
 }
 
+void PainterSurface::drawRoundedRect(const QRect& rect, int ellipseWidth, int ellipseHeight)
+{
+    m_painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    m_painter.setBrush(Qt::white);
+    m_painter.drawRoundedRect(rect, ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::setClipRect(const QRect& rect)
+{
+    m_painter.setClipRect(rect);
+}
+
+void PainterSurface::clearClip()
+{
+    m_painter.setClipping(false);
+}
+
 }  // namespace tw

@@ -27,6 +27,9 @@ public:
     void drawText(int x, int y, const QString& text) override;
     void drawLine(int x1, int y1, int x2, int y2, const QColor& colour, int width, Qt::PenStyle style) override;
     void drawImage(const QRect& target, const QImage& image) override;
+    void drawRoundedRect(const QRect& rect, int ellipseWidth, int ellipseHeight) override;
+    void setClipRect(const QRect& rect) override;
+    void clearClip() override;
 
 private:
     QPagedPaintDevice* m_device;

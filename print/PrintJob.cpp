@@ -200,6 +200,22 @@ bool PrintJob::pageMirrored() const
     return m_setup.pages.mirror && m_page % 2 == 0;
 }
 
+int PrintJob::paperWidth() const
+{
+    if (isTextFile())
+        return 0;
+    const SurfaceMetrics m = m_surface->metrics();
+    return m.paperWidth - m.offsetX;
+}
+
+int PrintJob::paperHeight() const
+{
+    if (isTextFile())
+        return 0;
+    const SurfaceMetrics m = m_surface->metrics();
+    return m.paperHeight - m.offsetY;
+}
+
 int PrintJob::textWidth(const QString& text) const
 {
     if (isTextFile())

@@ -143,6 +143,15 @@ public:
     int currentY() const { return m_y; }
     int lastX() const { return m_lastX; }
     PrintTarget target() const { return m_setup.target; }
+    // The sheet less the unprintable border at its left and top, in device
+    // pixels; 0 for a text file.
+    int paperWidth() const;
+    int paperHeight() const;
+    // Asks the monitor; true once the job is aborted.
+    bool abortRequested() { return checkAbort(); }
+    // The drawn target, for what draws beside the line flow (charts); none
+    // for a text file.
+    PrintSurface* surface() const { return isTextFile() ? nullptr : m_surface.get(); }
 
 private:
     bool isTextFile() const;

@@ -49,6 +49,12 @@ public:
     virtual void drawText(int x, int y, const QString& text) = 0;
     virtual void drawLine(int x1, int y1, int x2, int y2, const QColor& colour, int width, Qt::PenStyle style) = 0;
     virtual void drawImage(const QRect& target, const QImage& image) = 0;
+    // A white box with a thin black outline; the corners are quarter
+    // ellipses of the given size.
+    virtual void drawRoundedRect(const QRect& rect, int ellipseWidth, int ellipseHeight) = 0;
+    // Nothing is drawn outside the rectangle until the clip is cleared.
+    virtual void setClipRect(const QRect& rect) = 0;
+    virtual void clearClip() = 0;
 };
 
 }  // namespace tw

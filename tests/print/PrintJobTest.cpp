@@ -1,66 +1,18 @@
 #include "print/PrintJob.h"
 
 #include "print/PainterSurface.h"
+#include "RecordingSurface.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QPdfWriter>
 
 using namespace tw;
+using tw::test::RecordingSurface;
 using tw::test::TempFolder;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A target with round numbers: 254 dpi (a tenth of a millimetre is one
-// pixel), 10 pixels a character, 20 a line, 16 the em of every font; it
-// records what is drawn, sheet by sheet.
-class RecordingSurface : public PrintSurface {
-public:
-    struct Text {
-        int sheet, x, y;
-        QString text;
-        QString font;
-    };
-    SurfaceMetrics metrics() const override { return {254, 254, 2100, 2970, 0, 0}; }
-    Status begin() override
-    {
-        sheets = 1;
-        return {};
-    }
-    Status newSheet() override
-    {
-        ++sheets;
-        return {};
-    }
-    Status finish() override
-    {
-        finished = true;
-        return {};
-    }
-    void abandon() override { abandoned = true; }
-    void setFont(const QFont& font) override { m_font = font; }
-    QFont font() const override { return m_font; }
-    int textWidth(const QString& text) const override { return 10 * int(text.size()); }
-    int lineHeight() const override { return 20; }
-    int fontPixelSize(const QFont&) const override { return 16; }
-    void drawText(int x, int y, const QString& text) override { texts.append({sheets, x, y, text, m_font.family()}); }
-    void drawLine(int x1, int y1, int x2, int, const QColor&, int, Qt::PenStyle) override
-    {
-        lines.append({sheets, x1, y1, QString::number(x2), {}});
-    }
-    void drawImage(const QRect& target, const QImage&) override { images.append(target); }
-
-    int sheets = 0;
-    bool finished = false;
-    bool abandoned = false;
-    QList<Text> texts;
-    QList<Text> lines;
-    QList<QRect> images;
-
-private:
-    QFont m_font;
-};
 
 PrintJobSetup pageSetup(PrintTarget target)
 {
