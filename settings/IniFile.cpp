@@ -406,6 +406,11 @@ double IniFile::readFloat(QStringView section, QStringView key, double fallback)
 void IniFile::writeFloat(QStringView section, QStringView key, double value, QChar decimalSeparator, int decimals)
 {
     QString text = QString::number(value, 'f', decimals);
+    // Beyond the first decimal, trailing zeros go: 0.5 is written as it
+    // always was, 0.75 keeps its second decimal.
+    const qsizetype point = text.indexOf(u'.');
+    while (point >= 0 && text.size() > point + 2 && text.endsWith(u'0'))
+        text.chop(1);
     if (decimalSeparator != u'.')
         text.replace(u'.', decimalSeparator);
     writeString(section, key, text);

@@ -84,6 +84,7 @@ public:
 
     // Accepts "." or "," as the decimal separator.
     double readFloat(QStringView section, QStringView key, double fallback) const;
+    // At least one decimal, at most `decimals`.
     void writeFloat(QStringView section, QStringView key, double value, QChar decimalSeparator = u'.',
                     int decimals = 1);
 

@@ -119,7 +119,8 @@ void writeValue(IniFile& ini, const SettingDef& def, const SettingValue& value, 
         ini.writeInteger(def.section, def.name, std::get<int>(value));
         return;
     case SettingType::Float:
-        ini.writeFloat(def.section, def.name, std::get<double>(value), decimalSeparator, 1);
+        // Margins in inches are shown with two decimals: keep what was shown.
+        ini.writeFloat(def.section, def.name, std::get<double>(value), decimalSeparator, 2);
         return;
     case SettingType::String:
     case SettingType::Char:

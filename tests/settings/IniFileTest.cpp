@@ -179,6 +179,10 @@ TEST(IniFile, TypedValuesFallBackOnAnythingMalformed)
     EXPECT_DOUBLE_EQ(margins.readFloat(u"Page", u"RightMargin", 0.5), 0.5);
     margins.writeFloat(u"Page", u"LeftMargin", 0.75, u',');
     EXPECT_EQ(margins.readString(u"Page", u"LeftMargin"), QStringLiteral("0,8"));
+    margins.writeFloat(u"Page", u"LeftMargin", 0.75, u',', 2);
+    EXPECT_EQ(margins.readString(u"Page", u"LeftMargin"), QStringLiteral("0,75"));
+    margins.writeFloat(u"Page", u"LeftMargin", 1, u'.', 2);
+    EXPECT_EQ(margins.readString(u"Page", u"LeftMargin"), QStringLiteral("1.0")) << "as one decimal always wrote it";
 }
 
 TEST(IniFile, FontsAreSectionsWithAStyleList)
