@@ -1,7 +1,6 @@
 #include "print/PdfFinishing.h"
 
 #include <QFile>
-
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -111,8 +110,9 @@ Status finishPdfFile(const QString& path, const PdfFinishing& finishing)
     } catch (const std::exception& e) {
         Pl_Flate::setCompressionLevel(-1);
         QFile::remove(staging);
-        return makeError(ErrorCode::Io, QStringLiteral("The PDF file %1 could not be finished: %2")
-                                             .arg(path, QString::fromLocal8Bit(e.what())));
+        return makeError(
+            ErrorCode::Io,
+            QStringLiteral("The PDF file %1 could not be finished: %2").arg(path, QString::fromLocal8Bit(e.what())));
     }
     if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

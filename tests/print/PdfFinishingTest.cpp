@@ -1,5 +1,6 @@
-#include "print/PainterSurface.h"
 #include "print/PdfFinishing.h"
+
+#include "print/PainterSurface.h"
 #include "print/PrintJob.h"
 #include "TestSupport.h"
 
