@@ -25,7 +25,9 @@ TPrintRangeForm::TPrintRangeForm(int pageCount, int currentPage, const QString& 
     , m_to(new QLineEdit(QString::number(pageCount), this))
 {
     setWindowTitle(QStringLiteral("Print"));
-    m_sink = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    m_sink = [this](const QString& text) {
+        QMessageBox::warning(this, windowTitle(), text);
+    };
 
     auto* group = new QButtonGroup(this);
     group->addButton(m_all);

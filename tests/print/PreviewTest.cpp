@@ -147,8 +147,11 @@ TEST(PreviewForm, StepsAndJumpsThroughThePages)
         QPushButton* button;
         int page;
     };
-    const Step steps[] = {{form.nextButton(), 2}, {form.nextButton(), 3}, {form.previousButton(), 2},
-                          {form.firstButton(), 1}, {form.lastButton(), 3}};
+    const Step steps[] = {{form.nextButton(), 2},
+                          {form.nextButton(), 3},
+                          {form.previousButton(), 2},
+                          {form.firstButton(), 1},
+                          {form.lastButton(), 3}};
     for (const Step& step : steps) {
         QTest::mouseClick(step.button, Qt::LeftButton);
         EXPECT_EQ(form.page(), step.page);
@@ -285,11 +288,11 @@ TEST(PreviewRules, ZoomArithmetic)
         std::optional<double> expected;
     };
     const Drag drags[] = {
-        {1.0, {400, 600}, {100, 300}, 2.0},    // the smaller ratio wins
-        {1.0, {400, 600}, {200, 100}, 2.0},    //
+        {1.0, {400, 600}, {100, 300}, 2.0},          // the smaller ratio wins
+        {1.0, {400, 600}, {200, 100}, 2.0},          //
         {10.0, {500, 500}, {50, 50}, std::nullopt},  // would reach 100
-        {10.0, {500, 500}, {60, 5}, std::nullopt},  // either ratio refuses
-        {1.0, {500, 500}, {0, 40}, std::nullopt},   // a line along one edge
+        {10.0, {500, 500}, {60, 5}, std::nullopt},   // either ratio refuses
+        {1.0, {500, 500}, {0, 40}, std::nullopt},    // a line along one edge
         {2.0, {500, 500}, {20, 20}, 50.0},
     };
     for (const Drag& d : drags) {
