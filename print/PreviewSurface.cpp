@@ -136,46 +136,4 @@ void PreviewSurface::abandon()
     m_pages->clear();
 }
 
-void PreviewSurface::setFont(const QFont& font)
-{
-    m_font = font;
-    if (m_painter.isActive())
-        m_painter.setFont(font);
-}
-
-int PreviewSurface::textWidth(const QString& text) const
-{
-    return QFontMetrics(m_font, &m_picture).horizontalAdvance(text);
-}
-
-int PreviewSurface::lineHeight() const
-{
-    return QFontMetrics(m_font, &m_picture).height();
-}
-
-int PreviewSurface::fontPixelSize(const QFont& font) const
-{
-    if (font.pixelSize() > 0)
-        return font.pixelSize();
-    return int(font.pointSizeF() * m_metrics.dpiY / 72.0 + 0.5);
-}
-
-void PreviewSurface::drawText(int x, int y, const QString& text)
-{
-    // The engine places a text by its top; the painter by its baseline.
-    m_painter.drawText(x, y + QFontMetrics(m_font, &m_picture).ascent(), text);
-}
-
-void PreviewSurface::drawLine(int x1, int y1, int x2, int y2, const QColor& colour, int width, Qt::PenStyle style)
-{
-    m_painter.setPen(QPen(colour, width, style));
-    m_painter.drawLine(x1, y1, x2, y2);
-}
-
-void PreviewSurface::drawImage(const QRect& target, const QImage& image)
-{
-    m_painter.fillRect(target, Qt::white);
-    m_painter.drawImage(target, image);
-}
-
 }  // namespace tw

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintSurface.h"
+#include "print/PaintedSurface.h"
 
 #include <QObject>
 #include <QPageLayout>
@@ -54,7 +54,7 @@ private:
 // at the screen's resolution, saved to a file as soon as it ends. The
 // layout's margins stand for the printer's unprintable border, so the
 // engine places text as it would on that printer.
-class PreviewSurface : public PrintSurface {
+class PreviewSurface : public PaintedSurface {
 public:
     explicit PreviewSurface(const QPageLayout& layout);
     ~PreviewSurface() override;
@@ -66,14 +66,9 @@ public:
     Status newSheet() override;
     Status finish() override;
     void abandon() override;
-    void setFont(const QFont& font) override;
-    QFont font() const override { return m_font; }
-    int textWidth(const QString& text) const override;
-    int lineHeight() const override;
-    int fontPixelSize(const QFont& font) const override;
-    void drawText(int x, int y, const QString& text) override;
-    void drawLine(int x1, int y1, int x2, int y2, const QColor& colour, int width, Qt::PenStyle style) override;
-    void drawImage(const QRect& target, const QImage& image) override;
+
+protected:
+    const QPaintDevice* measuringDevice() const override { return &m_picture; }
 
 private:
     Status startSheet();
@@ -82,8 +77,6 @@ private:
     SurfaceMetrics m_metrics;
     std::shared_ptr<PreviewPages> m_pages;
     QPicture m_picture;
-    QPainter m_painter;
-    QFont m_font;
 };
 
 }  // namespace tw

@@ -117,8 +117,12 @@ Status printChart(PrintJob& job, QList<PrintObject>& objects, const ChartLayout&
                             return stopped();
                     }
                     output = job.pageWanted();
-                    if (output)
+                    if (output) {
+                        surface = job.drawingSurface();
+                        if (!surface)
+                            return stopped();
                         surface->setClipRect(clipRect(box));
+                    }
                 }
                 if (outcome == DrawOutcome::Drawn && output)
                     outcome = draw(object, *surface, box, int(x), int(y), scale, true);

@@ -307,7 +307,7 @@ void PrintJob::drawTextAt(int x, const QString& text)
         m_lastX = x + int(line.size());
         return;
     }
-    const bool wanted = pageWanted();
+    const bool wanted = pageWanted() && openSheet();
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const bool reference = i % 2 == 1;
         if (reference)
@@ -407,7 +407,7 @@ void PrintJob::printRule()
         m_lineHeight = currentLineHeight();
     else
         y = m_y + currentLineHeight() / 2;
-    if (pageWanted())
+    if (pageWanted() && openSheet())
         m_surface->drawLine(m_left, y, m_right, y, Qt::black, 1, Qt::SolidLine);
 }
 
@@ -437,7 +437,7 @@ void PrintJob::printPicture(const QImage& image, const QString& caption, const Q
             right = left + roundInt((limit - top) * aspect);
         }
     }
-    if (pageWanted())
+    if (pageWanted() && openSheet())
         m_surface->drawImage(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), image);
     m_y = bottom + line / 4;
     printText(caption, nullptr, false, indent);
@@ -445,7 +445,7 @@ void PrintJob::printPicture(const QImage& image, const QString& caption, const Q
 
 void PrintJob::drawFooterText(const QString& text, PrintAlignment alignment)
 {
-    if (!pageWanted() || text.isEmpty())
+    if (!pageWanted() || text.isEmpty() || !openSheet())
         return;
     if (pageMirrored() && alignment != PrintAlignment::Centre)
         alignment = alignment == PrintAlignment::Left ? PrintAlignment::Right : PrintAlignment::Left;
@@ -481,6 +481,27 @@ void PrintJob::drawFooter()
     m_surface->setFont(m_font);
 }
 
+bool PrintJob::openSheet()
+{
+    if (!m_sheetPending)
+        return true;
+    m_sheetPending = false;
+    if (Status s = m_surface->newSheet(); !s) {
+        m_sheetError = s.error();
+        m_aborted = true;
+        return false;
+    }
+    m_surface->setFont(m_font);
+    return true;
+}
+
+PrintSurface* PrintJob::drawingSurface()
+{
+    if (isTextFile() || !openSheet())
+        return nullptr;
+    return m_surface.get();
+}
+
 void PrintJob::endPage(bool newPage)
 {
     if (checkAbort())
@@ -499,14 +520,10 @@ void PrintJob::endPage(bool newPage)
     drawFooter();
     if (!newPage)
         return;
-    if (pageWanted()) {
-        if (Status s = m_surface->newSheet(); !s) {
-            m_sheetError = s.error();
-            m_aborted = true;
-            return;
-        }
-        m_surface->setFont(m_font);
-    }
+    // The next sheet begins when something is drawn on it: a last page
+    // that is laid out but not output leaves no blank sheet behind.
+    if (pageWanted())
+        m_sheetPending = true;
     if (m_setup.newPage)
         m_setup.newPage();
     ++m_page;

@@ -151,10 +151,15 @@ public:
     bool abortRequested() { return checkAbort(); }
     // The drawn target, for what draws beside the line flow (charts); none
     // for a text file.
+    // The target, for measuring; nothing for a text file.
     PrintSurface* surface() const { return isTextFile() ? nullptr : m_surface.get(); }
+    // The target for drawing on the current page: its sheet begins now if
+    // it has not yet (nothing when that fails, or for a text file).
+    PrintSurface* drawingSurface();
 
 private:
     bool isTextFile() const;
+    bool openSheet();
     bool checkAbort();
     int currentLineHeight() const;
     void breakIfFull();
@@ -177,6 +182,7 @@ private:
     bool m_abortDone = false;
     bool m_began = false;
     bool m_ended = false;
+    bool m_sheetPending = false;
     std::optional<Error> m_ioError;
     std::optional<Error> m_sheetError;
     QFont m_font;

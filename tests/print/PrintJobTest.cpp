@@ -111,6 +111,21 @@ TEST(PrintJob, OddPagesMirrorAndFooters)
         << "the date alone when there is no footer text; page numbers are the logical ones";
 }
 
+// A last page that is laid out but not output leaves no blank sheet.
+TEST(PrintJob, NoBlankSheetAfterTheLastPageOutput)
+{
+    PrintJobSetup setup = pageSetup(PrintTarget::Pdf);
+    setup.pages = {true, false, false};
+    setup.footer.pageNumbers = true;
+    Drawn d = drawnJob(std::move(setup));
+    d.job->printText(u"page 1"_s, nullptr, true, 0);
+    d.job->endPage(true);
+    d.job->printText(u"page 2"_s, nullptr, true, 0);
+    ASSERT_TRUE(d.job->end().ok());
+    EXPECT_EQ(d.surface->sheets, 1);
+    EXPECT_EQ(d.surface->texts.size(), 2) << "page 1 and its number";
+}
+
 TEST(PrintJob, FootnoteRunsAndLeaders)
 {
     Drawn d = drawnJob(pageSetup(PrintTarget::Pdf));
