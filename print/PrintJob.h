@@ -143,6 +143,8 @@ public:
     int currentY() const { return m_y; }
     int lastX() const { return m_lastX; }
     PrintTarget target() const { return m_setup.target; }
+    const QString& fileName() const { return m_setup.fileName; }
+    const PrinterFonts& fonts() const { return m_setup.fonts; }
     // The sheet less the unprintable border at its left and top, in device
     // pixels; 0 for a text file.
     int paperWidth() const;

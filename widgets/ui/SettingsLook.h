@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Rgb.h"
+#include "print/PrintSettings.h"
 #include "settings/IniFile.h"
 
 #include <QColor>
@@ -9,7 +10,10 @@
 namespace tw {
 
 // A font and a colour of the settings as the windows draw with them.
-QFont toQFont(const FontSpec& font);
+inline QFont toQFont(const FontSpec& font)
+{
+    return fontFromSpec(font);
+}
 inline QColor toQColor(Rgb colour)
 {
     return QColor(colour.r, colour.g, colour.b);

@@ -1,0 +1,64 @@
+#include "print/PrintSettings.h"
+
+#include "settings/SettingKeys.h"
+#include "settings/SettingStore.h"
+
+#include <QPageSize>
+
+namespace tw {
+
+QFont fontFromSpec(const FontSpec& spec)
+{
+    QFont font(spec.name);
+    if (spec.size > 0)
+        font.setPointSize(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeout);
+    return font;
+}
+
+PrinterFonts printerFontsFromSettings(const SettingStore& settings)
+{
+    PrinterFonts fonts;
+    for (int i = 0; i < PrinterFontCount; ++i)
+        fonts[size_t(i)] = fontFromSpec(settings.font(SettingKey(int(SettingKey::PrintFont0) + i)));
+    return fonts;
+}
+
+QPageLayout pageLayoutFor(const PageSetupValues& page)
+{
+    const QPageSize size = page.paperWidth > 0 && page.paperLength > 0
+                               ? QPageSize(QSizeF(page.paperWidth / 10.0, page.paperLength / 10.0),
+                                           QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
+                               : QPageSize(QPageSize::A4);
+    const auto orientation =
+        page.orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0));
+}
+
+PageSelection pageSelectionFor(int oddEven, bool mirror)
+{
+    PageSelection pages;
+    pages.odd = oddEven == 0 || oddEven == 2;
+    pages.even = oddEven == 1 || oddEven == 2;
+    pages.mirror = mirror;
+    return pages;
+}
+
+PrintJobSetup printJobSetupFromSettings(const SettingStore& settings, PrintTarget target)
+{
+    const PageSetupValues page = pageSetupFromSettings(settings);
+    PrintJobSetup setup;
+    setup.target = target;
+    setup.margins = page.margins;
+    setup.footer = page.footer;
+    setup.fonts = printerFontsFromSettings(settings);
+    setup.pages =
+        pageSelectionFor(settings.integer(SettingKey::ReportOddEven), settings.flag(SettingKey::ReportMirror));
+    setup.wrapTextFiles = settings.flag(SettingKey::ReportWordWrap);
+    return setup;
+}
+
+}  // namespace tw

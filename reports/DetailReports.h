@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/Result.h"
+#include "print/PrintJob.h"
+#include "reports/ReportComposer.h"
+#include "reports/ReportRequest.h"
+
+namespace tw {
+
+namespace db {
+class Database;
+}
+
+class SettingStore;
+
+// What a detail report's job is begun with: its title and base font.
+struct ReportJobInfo {
+    QString title;
+    int baseFont = 4;
+};
+ReportJobInfo detailReportJob(ReportKind kind);
+
+// A job for a detail report as the settings and the window describe it.
+PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target, ReportKind kind);
+
+// Prints a detail report (family details, census, person details,
+// documents, repositories) into a begun job, record by record as the
+// selection says. Stops at an abort; a failed read ends the run with its
+// error.
+Status printDetailReport(db::Database& db, const ReportRequest& request, const ReportEnvironment& env, PrintJob& job);
+
+}  // namespace tw
