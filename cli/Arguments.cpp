@@ -26,6 +26,8 @@ ParsedArguments parseArguments(const QStringList& args, const QStringList& known
                 p.flags.insert(name, args[++i]);
             else
                 p.error = QStringLiteral("option %1 needs a value").arg(name);
+            if (p.error.isEmpty())
+                p.repeated[name] << p.flags.value(name);
         } else {
             p.error = QStringLiteral("unknown option %1").arg(a);
         }

@@ -16,7 +16,8 @@ namespace tw::cli {
 // an argument.
 struct ParsedArguments {
     QStringList positional;
-    QHash<QString, QString> flags;
+    QHash<QString, QString> flags;         // the last value of each
+    QHash<QString, QStringList> repeated;  // every value of a flag given more than once
     QString error;
 };
 

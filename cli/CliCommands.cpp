@@ -69,6 +69,14 @@ const Command Commands[] = {
      u"merge DIR OTHERDIR [--ignore-field-differences]\n"
      u"                              add every record of another database under new codes",
      mergeCommand},
+    {u"report",
+     u"report DIR --kind family|census|person|documents|repositories --out FILE.txt|FILE.pdf\n"
+     u"       [--all | --range N-M] [--census-date DATE] [--wrap | --no-wrap]\n"
+     u"       [--option NAME=on|off ...] [--privacy N] [--births-private]\n"
+     u"       [--order code|title] [--title TEXT]\n"
+     u"                              print a detail report to an 80-column text file or a PDF\n"
+     u"                              (page setup, fonts and report words from the settings)",
+     reportCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

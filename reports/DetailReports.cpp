@@ -2,10 +2,13 @@
 
 #include "core/DateFields.h"
 #include "core/db/Database.h"
+#include "core/db/Transaction.h"
 #include "core/Schema.h"
 #include "core/SchemaFields.h"
 #include "print/PrintSettings.h"
 #include "sources/Citations.h"
+
+#include <QDate>
 
 namespace tw {
 
@@ -337,9 +340,12 @@ ReportJobInfo detailReportJob(ReportKind kind)
     }
 }
 
-PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target, ReportKind kind)
+PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target, ReportKind kind,
+                                const DateConfig& dates)
 {
     PrintJobSetup setup = printJobSetupFromSettings(settings, target);
+    setup.footer.dateText =
+        GenDateToStr(TodayGenDate(QDate::currentDate(), dates.rules), dates.output, dates.rules, DateTextFor::Display);
     const ReportJobInfo info = detailReportJob(kind);
     setup.title = info.title;
     setup.baseFont = setup.fonts[size_t(info.baseFont)];
@@ -348,6 +354,7 @@ PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target
 
 Status printDetailReport(db::Database& db, const ReportRequest& request, const ReportEnvironment& env, PrintJob& job)
 {
+    const db::ReadSnapshot snapshot(db);
     ReportData data(db);
     ReportComposer composer(job, data, request, env);
     const KindTable kind = kindTable(request);

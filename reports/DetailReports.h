@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "core/GenDate.h"
 #include "print/PrintJob.h"
 #include "reports/ReportComposer.h"
 #include "reports/ReportRequest.h"
@@ -20,8 +21,10 @@ struct ReportJobInfo {
 };
 ReportJobInfo detailReportJob(ReportKind kind);
 
-// A job for a detail report as the settings and the window describe it.
-PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target, ReportKind kind);
+// A job for a detail report as the settings describe it, with today's date
+// for the footer in the output format.
+PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target, ReportKind kind,
+                                const DateConfig& dates);
 
 // Prints a detail report (family details, census, person details,
 // documents, repositories) into a begun job, record by record as the

@@ -68,4 +68,22 @@ void Transaction::rollback()
     m_db->schemaChanged();
 }
 
+ReadSnapshot::ReadSnapshot(Database& db)
+    : m_db(&db)
+{
+    if (db.transactionDepth() > 0 || sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    m_active = true;
+    db.setTransactionDepth(1);
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!m_active)
+        return;
+    if (sqlite3_exec(m_db->handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_db->setTransactionDepth(0);
+}
+
 }  // namespace tw::db

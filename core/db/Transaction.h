@@ -32,4 +32,20 @@ private:
     std::optional<Error> m_beginError;
 };
 
+// One consistent view of the database for a long run of reads (a report):
+// the engine takes its read lock once rather than for every statement.
+// Inside a transaction it adds nothing; writes made while it lasts nest in
+// it and are kept when it ends.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Database* m_db;
+    bool m_active = false;
+};
+
 }  // namespace tw::db
