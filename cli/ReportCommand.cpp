@@ -1,7 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/CliCommands.h"
 #include "core/DateConfigSettings.h"
-#include "maintenance/PictureFiles.h"
 #include "print/PrintOutput.h"
 #include "print/PrintSettings.h"
 #include "reports/DetailReports.h"
@@ -129,9 +128,8 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     Result<RegionalSettings> regional = RegionalSettings::load(
         AppPaths::regionalSettingsFile(prefs->text(SettingKey::RegionalFile)), RegionalLoad::Startup);
     const DateConfig dates = regional ? dateConfigFrom(*regional) : DateConfig();
-    ReportEnvironment env;
-    if (regional)
-        env.phrases = regional->phrases();
+    ReportEnvironment env =
+        reportEnvironment(QDir(p.positional[0]).absolutePath(), regional ? regional->phrases() : ReportPhrases());
     request.title = has(u"--title")                            ? flag(u"--title")
                     : request.kind == ReportKind::Documents    ? env.phrases.phrase(28)
                     : request.kind == ReportKind::Repositories ? env.phrases.phrase(29)
@@ -149,7 +147,6 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     auto db = openForCommand(folder, db::Database::Access::ReadOnly);
     if (!db)
         return fail(err, db.message());
-    env.picturesFolder = picturesRoot(folder);
 
     PrintJobSetup setup = detailReportSetup(*prefs, target, request.kind, dates);
     setup.fileName = QFileInfo(file).absoluteFilePath();

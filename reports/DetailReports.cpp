@@ -5,6 +5,7 @@
 #include "core/db/Transaction.h"
 #include "core/Schema.h"
 #include "core/SchemaFields.h"
+#include "maintenance/PictureFiles.h"
 #include "print/PrintSettings.h"
 #include "sources/Citations.h"
 
@@ -350,6 +351,11 @@ PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target
     setup.title = info.title;
     setup.baseFont = setup.fonts[size_t(info.baseFont)];
     return setup;
+}
+
+ReportEnvironment reportEnvironment(const QString& databaseFolder, const ReportPhrases& phrases)
+{
+    return {phrases, picturesRoot(databaseFolder)};
 }
 
 Status printDetailReport(db::Database& db, const ReportRequest& request, const ReportEnvironment& env, PrintJob& job)

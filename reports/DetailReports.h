@@ -26,6 +26,9 @@ ReportJobInfo detailReportJob(ReportKind kind);
 PrintJobSetup detailReportSetup(const SettingStore& settings, PrintTarget target, ReportKind kind,
                                 const DateConfig& dates);
 
+// The phrases and the Pictures folder of a database folder.
+ReportEnvironment reportEnvironment(const QString& databaseFolder, const ReportPhrases& phrases);
+
 // Prints a detail report (family details, census, person details,
 // documents, repositories) into a begun job, record by record as the
 // selection says. Stops at an abort; a failed read ends the run with its

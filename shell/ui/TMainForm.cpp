@@ -19,6 +19,7 @@
 #include "records/ui/TDelFamForm.h"
 #include "records/ui/TRecordPickers.h"
 #include "records/ui/TUDFForm.h"
+#include "reports/ui/TReportForm.h"
 #include "settings/AppPaths.h"
 #include "shell/PrefsRules.h"
 #include "shell/ui/MainButtonBar.h"
@@ -690,12 +691,18 @@ void TMainForm::createMenus()
     addCommand(file, QStringLiteral("&Export GEDCOM file..."), QStringLiteral("ExportGedcomAction"), {},
                [this] { exportGedcom(); });
     addCommand(file, QStringLiteral("Export &Web pages..."), QStringLiteral("ExportWebAction"));
-    addCommand(file, QStringLiteral("Export PDF &file..."), QStringLiteral("ExportPdfAction"));
+    // The three open (or hide again) the one report window.
+    const auto toggleReports = [this] {
+        toggleReportForm(!(m_reportForm && m_reportForm->isVisible()));
+    };
+    addCommand(file, QStringLiteral("Export PDF &file..."), QStringLiteral("ExportPdfAction"), {}, toggleReports);
     file->addSeparator();
-    addCommand(file, QStringLiteral("&Print..."), QStringLiteral("PrintAction"));
-    addCommand(file, QStringLiteral("Print pre&view..."), QStringLiteral("PrintPreviewAction"));
-    addCommand(file, QStringLiteral("Printer &setup..."), QStringLiteral("PrinterSetupAction"));
-    addCommand(file, QStringLiteral("P&age setup..."), QStringLiteral("PageSetupAction"));
+    m_printAction = addCommand(file, QStringLiteral("&Print..."), QStringLiteral("PrintAction"), {}, toggleReports);
+    m_printAction->setCheckable(true);
+    addCommand(file, QStringLiteral("Print pre&view..."), QStringLiteral("PrintPreviewAction"), {}, toggleReports);
+    addCommand(file, QStringLiteral("Printer &setup..."), QStringLiteral("PrinterSetupAction"), {},
+               [this] { printerSetup(); });
+    addCommand(file, QStringLiteral("P&age setup..."), QStringLiteral("PageSetupAction"), {}, [this] { pageSetup(); });
     file->addSeparator();
     addCommand(file, QStringLiteral("E&xit"), QStringLiteral("ExitAction"), K(Qt::ALT | Qt::Key_F4),
                [this] { close(); });

@@ -4,6 +4,7 @@
 #include "database/DatabaseSession.h"
 #include "gedcom/GedcomImport.h"
 #include "maintenance/NewDatabase.h"
+#include "print/ui/PrintDestination.h"
 #include "records/RecordEditing.h"
 #include "settings/Preferences.h"
 #include "settings/RegionalSettings.h"
@@ -146,6 +147,12 @@ private:
     RecordWindowContext recordWindowContext();
     void openSourceDocuments();
     void openRepositories();
+    // The report window, shown or hidden by File > Print, Print preview,
+    // Export PDF file and the print button.
+    void toggleReportForm(bool shown);
+    void printerSetup();
+    void pageSetup();
+    std::optional<PdfChoice> askPdfOptions(const QString& file, const QString& title);
     // The general source of a GEDCOM import, described in the citation
     // window; nothing when the user left it empty.
     std::optional<GeneralSource> chooseImportSource();
@@ -183,7 +190,9 @@ private:
     std::unique_ptr<TreeChangeTracker> m_chartTracker;  // keeps the chart in step with deletes
     DataForms* m_dataForms = nullptr;
     QMenu* m_databaseMenu = nullptr;
-    TPhoneticsForm* m_phonetics = nullptr;  // made once, shown when asked for
+    TPhoneticsForm* m_phonetics = nullptr;      // made once, shown when asked for
+    class TReportForm* m_reportForm = nullptr;  // made when first asked for, then kept
+    QAction* m_printAction = nullptr;
     TStatusForm* m_statusForm = nullptr;
     std::optional<QStringList> m_ldsTemples;  // the temple list, read once per run
     bool m_startupBegun = false;
