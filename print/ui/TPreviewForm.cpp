@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -36,16 +37,25 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
         if (m_form->m_loaded) {
-            painter.save();
-            painter.scale(m_form->m_scale, m_form->m_scale);
-            painter.drawPicture(0, 0, m_form->m_picture);
-            painter.restore();
+            // Played into an image of the exposed part: played straight onto
+            // the window, the recorded page left the window blank.
+            const QRect area = event->rect();
+            QImage part(area.size(), QImage::Format_RGB32);
+            part.fill(Qt::white);
+            QPainter pagePainter(&part);
+            pagePainter.setRenderHint(QPainter::Antialiasing);
+            pagePainter.setRenderHint(QPainter::TextAntialiasing);
+            pagePainter.translate(-area.topLeft());
+            pagePainter.scale(m_form->m_scale, m_form->m_scale);
+            pagePainter.drawPicture(0, 0, m_form->m_picture);
+            pagePainter.end();
+            painter.drawImage(area.topLeft(), part);
         } else {
+            painter.fillRect(rect(), Qt::white);
             QFont big = font();
             big.setPointSize(14);
             big.setBold(true);

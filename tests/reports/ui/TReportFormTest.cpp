@@ -134,5 +134,12 @@ TEST(TReportFormTest, PreviewShowsThePagesOfTheReport)
     EXPECT_GE(preview->pageCount(), 3);  // a family per page, or more
     EXPECT_TRUE(preview->pageLoaded());
     EXPECT_TRUE(f.prompts.asked.isEmpty());
+    // The page is drawn on the window, not only recorded.
+    const QImage shown = preview->pageView()->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 1000);
     preview->close();
 }
