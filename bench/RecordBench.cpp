@@ -18,9 +18,7 @@ using namespace tw;
 
 extern qint64 g_recordPeople;  // set from --people in the bench's main
 
-namespace {
-
-// One generated database for all record benchmarks of a run.
+// One generated database for all record and report benchmarks of a run.
 db::Database& generatedDatabase()
 {
     static QTemporaryDir root;
@@ -36,6 +34,8 @@ db::Database& generatedDatabase()
     }();
     return *db;
 }
+
+namespace {
 
 void RecordRebuildPeople(benchmark::State& state)
 {
