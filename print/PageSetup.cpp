@@ -2,6 +2,8 @@
 
 #include "settings/SettingStore.h"
 
+#include <QPagedPaintDevice>
+
 #include <array>
 #include <cmath>
 
@@ -122,6 +124,58 @@ std::optional<PageSetupProblem> checkPageSetup(const PageSetupEntry& entry, cons
                                                "page (%1) and the bottom margin (%2).")
                                     .arg(length(paper.nonPrintingBottom), length(bottom))};
     return std::nullopt;
+}
+
+PaperInfo paperInfoFrom(const QPageLayout& layout)
+{
+    const auto tenths = [](qreal millimetres) {
+        return int(std::lround(millimetres * 10));
+    };
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    PaperInfo paper;
+    paper.width = tenths(full.width());
+    paper.height = tenths(full.height());
+    paper.nonPrintingLeft = tenths(paint.left());
+    paper.nonPrintingTop = tenths(paint.top());
+    paper.nonPrintingRight = tenths(full.width() - paint.width() - paint.left());
+    paper.nonPrintingBottom = tenths(full.height() - paint.height() - paint.top());
+    return paper;
+}
+
+QPageSize pageSizeOf(const PageSetupValues& values)
+{
+    if (values.paperSize != CustomPaperSize && values.paperSize > 0) {
+        const QPageSize::PageSizeId id = QPageSize::id(values.paperSize);
+        if (id != QPageSize::Custom)
+            return QPageSize(id);
+    }
+    if (values.paperWidth > 0 && values.paperLength > 0)
+        return QPageSize(QSizeF(values.paperWidth / 10.0, values.paperLength / 10.0), QPageSize::Millimeter);
+    return {};
+}
+
+bool applyPaper(const PageSetupValues& values, QPagedPaintDevice& device)
+{
+    const QPageSize size = pageSizeOf(values);
+    const bool sized = size.isValid() && device.setPageSize(size);
+    device.setPageOrientation(values.orientation == PageOrientation::Portrait ? QPageLayout::Portrait
+                                                                              : QPageLayout::Landscape);
+    return sized;
+}
+
+void readPaper(const QPagedPaintDevice& device, PageSetupValues& values)
+{
+    const QPageLayout layout = device.pageLayout();
+    const QPageSize size = layout.pageSize();
+    values.orientation =
+        layout.orientation() == QPageLayout::Portrait ? PageOrientation::Portrait : PageOrientation::Landscape;
+    const int number = size.windowsId();
+    values.paperSize = size.id() == QPageSize::Custom || number <= 0 ? CustomPaperSize : number;
+    // The paper's own size, upright whatever the orientation.
+    const QSizeF millimetres = size.size(QPageSize::Millimeter);
+    values.paperWidth = int(std::lround(millimetres.width() * 10));
+    values.paperLength = int(std::lround(millimetres.height() * 10));
 }
 
 namespace {

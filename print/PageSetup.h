@@ -2,13 +2,20 @@
 
 #include "print/PrintJob.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 
 #include <optional>
 
+class QPagedPaintDevice;
+
 namespace tw {
 
 class SettingStore;
+
+// The paper number the settings keep for a size the user typed.
+inline constexpr int CustomPaperSize = 256;
 
 enum class MarginUnit {
     Inches,
@@ -85,6 +92,20 @@ struct PageSetupProblem {
 // against the paper, a custom size against the printer's limits, margins
 // against the unprintable border, and the footer's place.
 std::optional<PageSetupProblem> checkPageSetup(const PageSetupEntry& entry, const PaperInfo& paper);
+
+// The paper and the border a device cannot print on, from its page layout:
+// the paper turned as the layout is, its margins as the unprintable border.
+// The size limits are the printer's to add.
+PaperInfo paperInfoFrom(const QPageLayout& layout);
+
+// The paper of the values: a known paper by its number, else the custom
+// width and length; an invalid size when the values name no paper.
+QPageSize pageSizeOf(const PageSetupValues& values);
+// Gives the device the values' paper and orientation; false when the device
+// refuses the paper (it keeps its own then).
+bool applyPaper(const PageSetupValues& values, QPagedPaintDevice& device);
+// The device's paper and orientation into the values.
+void readPaper(const QPagedPaintDevice& device, PageSetupValues& values);
 
 // The [Page] settings; margins are stored as numbers in the chosen unit.
 PageSetupValues pageSetupFromSettings(const SettingStore& settings);

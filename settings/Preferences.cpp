@@ -192,6 +192,10 @@ Preferences Preferences::fromIni(const IniFile& ini, const SettingsEnvironment& 
 IniFile Preferences::toIni(const QString& versionText) const
 {
     IniFile ini = m_document;
+    // Older versions kept the PDF passwords here in clear text. They are
+    // neither read nor kept: the next save removes them from the file.
+    ini.eraseKey(u"PDF", u"OwnerPW");
+    ini.eraseKey(u"PDF", u"UserPW");
     writeTo(ini);
     ini.writeString(settingDef(SettingKey::InfoVersion).section, settingDef(SettingKey::InfoVersion).name, versionText);
     writeLists(ini);

@@ -199,8 +199,6 @@ constexpr std::array<SettingDef, kSettingKeyCount> kSettings{{
     {K::PdfThumbs, F::Program, u"PDF", u"Thumbs", T::Bool, u"N"},
     {K::PdfLaunch, F::Program, u"PDF", u"Launch", T::Bool, u"N"},
     {K::PdfEncrypt, F::Program, u"PDF", u"Encrypt", T::Bool, u"N"},
-    {K::PdfOwnerPassword, F::Program, u"PDF", u"OwnerPW", T::String, {}},
-    {K::PdfUserPassword, F::Program, u"PDF", u"UserPW", T::String, {}},
     {K::PdfSec128, F::Program, u"PDF", u"Sec128", T::Bool, u"N"},
     {K::PdfEnablePrinting, F::Program, u"PDF", u"Encrypt1", T::Bool, u"N"},
     {K::PdfEnableCopying, F::Program, u"PDF", u"Encrypt2", T::Bool, u"N"},
@@ -336,11 +334,6 @@ const SettingDef& settingDef(SettingKey key)
 {
     Q_ASSERT(key >= SettingKey{} && key < SettingKey::Count);
     return kSettings[static_cast<std::size_t>(key)];
-}
-
-bool isSecret(SettingKey key)
-{
-    return key == SettingKey::PdfOwnerPassword || key == SettingKey::PdfUserPassword;
 }
 
 std::span<const SettingDef> settingDefs(SettingsFile file)

@@ -211,8 +211,6 @@ enum class SettingKey : int {
     PdfThumbs,
     PdfLaunch,
     PdfEncrypt,
-    PdfOwnerPassword,
-    PdfUserPassword,
     PdfSec128,
     PdfEnablePrinting,
     PdfEnableCopying,
@@ -337,9 +335,6 @@ struct SettingDef {
 };
 
 const SettingDef& settingDef(SettingKey key);
-// Passwords are kept for the session only: a value found in an old file is
-// used, then removed from the file at the next save, never written.
-bool isSecret(SettingKey key);
 // The keys of one file, in table order (the order in which they are written).
 std::span<const SettingDef> settingDefs(SettingsFile file);
 

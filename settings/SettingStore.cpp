@@ -247,14 +247,8 @@ void SettingStore::readFrom(const IniFile& ini)
 void SettingStore::writeTo(IniFile& ini) const
 {
     std::size_t at = 0;
-    for (const SettingDef& def : settingDefs(m_file)) {
-        if (isSecret(def.key)) {
-            ini.eraseKey(def.section, def.name);
-            ++at;
-            continue;
-        }
+    for (const SettingDef& def : settingDefs(m_file))
         writeValue(ini, def, m_values[at++], m_environment.decimalSeparator);
-    }
 }
 
 }  // namespace tw

@@ -3,6 +3,9 @@
 #include "settings/Preferences.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
+
 #include <functional>
 #include <vector>
 
@@ -128,6 +131,45 @@ TEST(PageSetup, StoredInThePageSection)
     EXPECT_EQ(back.margins.bottom, 250);
     EXPECT_EQ(back.footer.textAlignment, PrintAlignment::Centre);
     EXPECT_EQ(back.orientation, PageOrientation::Landscape);
+}
+
+// The settings keep a paper by its number, or a typed size with the number
+// 256; a device takes either and gives the same back, its border untouched.
+TEST(PageSetup, PaperGoesToTheDeviceAndBack)
+{
+    QBuffer sink;
+    QPdfWriter device(&sink);
+    device.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    struct Case {
+        int size, width, length;
+        PageOrientation orientation;
+        int backSize, backWidth, backLength;
+    };
+    const Case cases[] = {
+        {9, 0, 0, PageOrientation::Landscape, 9, 2100, 2970},       // A4 by its number
+        {1, 2000, 2000, PageOrientation::Portrait, 1, 2159, 2794},  // Letter: the number wins
+        {CustomPaperSize, 1500, 2000, PageOrientation::Landscape, CustomPaperSize, 1500, 2000},
+    };
+    for (const Case& c : cases) {
+        PageSetupValues v;
+        v.paperSize = c.size;
+        v.paperWidth = c.width;
+        v.paperLength = c.length;
+        v.orientation = c.orientation;
+        EXPECT_TRUE(applyPaper(v, device)) << c.size;
+        PageSetupValues back;
+        readPaper(device, back);
+        EXPECT_EQ(back.paperSize, c.backSize);
+        EXPECT_EQ(back.paperWidth, c.backWidth) << c.size;
+        EXPECT_EQ(back.paperLength, c.backLength) << c.size;
+        EXPECT_EQ(back.orientation, c.orientation);
+        const PaperInfo paper = paperInfoFrom(device.pageLayout());
+        EXPECT_EQ(paper.width, c.orientation == PageOrientation::Landscape ? c.backLength : c.backWidth);
+        EXPECT_EQ(paper.nonPrintingRight, 50);
+    }
+    // No paper named: the device keeps its own.
+    EXPECT_FALSE(applyPaper(PageSetupValues{}, device));
+    EXPECT_EQ(device.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(150, 200));
 }
 
 }  // namespace

@@ -205,13 +205,12 @@ TEST(Preferences, SaveAndLoadKeepEveryChangeAndWhatTheyDoNotKnow)
     EXPECT_EQ(again->pickerColumnWidths(), prefs.pickerColumnWidths());
 }
 
-// The user's PDF passwords are used for the session but never left in the
-// file in clear text, not even those an older file still holds.
+// PDF passwords are typed for each export and never kept: those an older
+// version left in the file are dropped at the next save.
 TEST(Preferences, PdfPasswordsAreNeverWritten)
 {
-    Preferences prefs = loaded("[PDF]\r\nOwnerPW=old-secret\r\nEncrypt=Y\r\n");
-    EXPECT_EQ(prefs.text(K::PdfOwnerPassword), QStringLiteral("old-secret"));
-    prefs.setText(K::PdfUserPassword, QStringLiteral("new-secret"));
+    const Preferences prefs = loaded("[PDF]\r\nOwnerPW=old-secret\r\nEncrypt=Y\r\nUserPW=other-secret\r\n");
+    EXPECT_TRUE(prefs.flag(K::PdfEncrypt));
     test::TempFolder folder;
     ASSERT_TRUE(prefs.save(folder.filePath(QStringLiteral("TarwellP.ini")), QStringLiteral("3.30.0")).ok());
     const QByteArray bytes = folder.read(QStringLiteral("TarwellP.ini"));
