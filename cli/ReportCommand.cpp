@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/CliCommands.h"
 #include "core/DateConfigSettings.h"
+#include "print/PdfOptions.h"
 #include "print/PrintOutput.h"
 #include "print/PrintSettings.h"
 #include "reports/DetailReports.h"
@@ -154,13 +155,13 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         setup.wrapTextFiles = has(u"--wrap");
     std::unique_ptr<PrintOutput> output;
     if (target == PrintTarget::Pdf) {
-        PdfFinishing finishing;
-        finishing.title = setup.title;
-        finishing.subject = prefs->text(SettingKey::PdfSubject);
-        finishing.keywords = prefs->text(SettingKey::PdfKeywords);
-        finishing.author = prefs->text(SettingKey::PdfAuthor);
-        finishing.creator = QStringLiteral("Tarwell Pro");
-        finishing.created = QDateTime::currentDateTime();
+        // The PDF options of the settings; a password-protected file needs the
+        // window, which asks for the passwords.
+        PdfExportOptions options = pdfOptionsFromSettings(*prefs);
+        options.title = setup.title;
+        options.security = {};
+        const PdfFinishing finishing =
+            pdfFinishingFor(options, QStringLiteral("Tarwell Pro"), QDateTime::currentDateTime());
         output = PrintOutput::pdfFile(setup, pageLayoutFor(pageSetupFromSettings(*prefs)), finishing, nullptr);
     } else {
         output = PrintOutput::textFile(setup, nullptr);

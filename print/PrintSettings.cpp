@@ -29,10 +29,8 @@ PrinterFonts printerFontsFromSettings(const SettingStore& settings)
 
 QPageLayout pageLayoutFor(const PageSetupValues& page)
 {
-    const QPageSize size = page.paperWidth > 0 && page.paperLength > 0
-                               ? QPageSize(QSizeF(page.paperWidth / 10.0, page.paperLength / 10.0),
-                                           QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
-                               : QPageSize(QPageSize::A4);
+    const QPageSize paper = pageSizeOf(page);
+    const QPageSize size = paper.isValid() ? paper : QPageSize(QPageSize::A4);
     const auto orientation =
         page.orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0));

@@ -1,6 +1,9 @@
 #include "core/DateConfigSettings.h"
 #include "print/PageSetup.h"
+#include "print/PdfOptions.h"
 #include "print/PrintSettings.h"
+#include "print/ui/TPageSetupForm.h"
+#include "print/ui/TPdfOptionsForm.h"
 #include "records/ui/TRecordPickers.h"
 #include "reports/ui/TReportForm.h"
 #include "shell/ui/TMainForm.h"
@@ -8,6 +11,7 @@
 #include "sources/ui/TSourceSelForm.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -82,42 +86,40 @@ void TMainForm::printerSetup()
 {
     PageSetupValues page = pageSetupFromSettings(m_preferences);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayoutFor(page));
+    applyPaper(page, printer);
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QPageLayout layout = printer.pageLayout();
-    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
-    page.paperWidth = qRound(size.width() * 10);
-    page.paperLength = qRound(size.height() * 10);
-    page.orientation =
-        layout.orientation() == QPageLayout::Landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
+    readPaper(printer, page);
     storePageSetup(page, m_preferences);
     if (m_reportForm)
         m_reportForm->refresh();
 }
 
-}  // namespace tw
-
-namespace tw {
-
 void TMainForm::pageSetup()
 {
+    QPrinter printer(QPrinter::HighResolution);
+    const PageSetupValues page = pageSetupFromSettings(m_preferences);
+    applyPaper(page, printer);
+    TPageSetupForm form(printer, page, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    storePageSetup(form.values(), m_preferences);
     if (m_reportForm)
         m_reportForm->refresh();
 }
 
 std::optional<PdfChoice> TMainForm::askPdfOptions(const QString& file, const QString& title)
 {
-    Q_UNUSED(file);
-    PdfChoice choice;
-    choice.finishing.title = title;
-    choice.finishing.subject = m_preferences.text(SettingKey::PdfSubject);
-    choice.finishing.keywords = m_preferences.text(SettingKey::PdfKeywords);
-    choice.finishing.author = m_preferences.text(SettingKey::PdfAuthor);
-    choice.finishing.creator = QStringLiteral("Tarwell Pro");
-    choice.finishing.created = QDateTime::currentDateTime();
-    return choice;
+    PdfExportOptions options = pdfOptionsFromSettings(m_preferences);
+    options.title = title;
+    TPdfOptionsForm form(options, file, m_reportForm ? static_cast<QWidget*>(m_reportForm) : this);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    options = form.options();
+    storePdfOptions(options, m_preferences);
+    return PdfChoice{pdfFinishingFor(options, QStringLiteral("Tarwell Pro"), QDateTime::currentDateTime()),
+                     options.launch};
 }
 
 }  // namespace tw
