@@ -531,4 +531,15 @@ void PrintJob::endPage(bool newPage)
     m_right = pageMirrored() ? m_mirrorRight : m_normalRight;
 }
 
+void printTextLines(PrintJob& job, const QString& text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QString& line : normal.split(u'\n')) {
+        if (job.abortRequested())
+            return;
+        job.printText(line, nullptr, true, 0);
+    }
+}
+
 }  // namespace tw

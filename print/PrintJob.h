@@ -199,6 +199,10 @@ private:
     QString m_footerPrefix;
 };
 
+// Prints a plain text line by line (each wrapped as a paragraph), asking
+// the monitor before each line; stops at an abort.
+void printTextLines(PrintJob& job, const QString& text);
+
 // The text file's page layout.
 inline constexpr int TextFileColumns = 80;
 

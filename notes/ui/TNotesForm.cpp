@@ -4,6 +4,9 @@
 #include "core/ui/TQueryWithSquashForm.h"
 #include "core/UserPrompts.h"
 #include "notes/ui/TMemoEdit.h"
+#include "print/PrintSettings.h"
+#include "print/ui/PrintDestination.h"
+#include "print/ui/TPrintProgressForm.h"
 #include "settings/Preferences.h"
 #include "widgets/ui/SettingsLook.h"
 
@@ -126,13 +129,15 @@ void TNotesForm::buildMenus()
     file->addAction(QStringLiteral("&Export to file..."), this, &TNotesForm::exportToFile)
         ->setObjectName(QStringLiteral("ExportAction"));
     file->addSeparator();
-    // Printing comes with the program's printing; the commands are there.
-    QAction* printSetup = file->addAction(QStringLiteral("Print &setup..."));
+    QAction* printSetup = file->addAction(QStringLiteral("Print &setup..."), this, [this] {
+        if (m_context.prefs)
+            runPrinterSetup(this, *m_context.prefs);
+    });
     printSetup->setObjectName(QStringLiteral("PrintSetupAction"));
-    printSetup->setEnabled(false);
-    QAction* print = file->addAction(QStringLiteral("&Print..."));
+    QAction* print = file->addAction(QStringLiteral("&Print..."), this, [this] { printText(PrintTarget::Printer); });
     print->setObjectName(QStringLiteral("PrintAction"));
-    print->setEnabled(false);
+    printSetup->setEnabled(m_context.prefs != nullptr);
+    print->setEnabled(m_context.prefs != nullptr);
 
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
     m_undo = edit->addAction(QStringLiteral("&Undo"), m_editor, &QPlainTextEdit::undo);
@@ -482,6 +487,29 @@ bool saveBeforeEditor(QWidget* parent, Preferences* prefs, bool pending, const s
     if (prefs)
         prefs->setFlag(SettingKey::WarnNotes, warn);
     return answer == MessageResult::Yes && save();
+}
+
+void TNotesForm::printText(PrintTarget target)
+{
+    if (!m_context.prefs)
+        return;
+    PrintJobSetup setup = printJobSetupFromSettings(*m_context.prefs, target);
+    setup.title = QStringLiteral("F&N ") + windowTitle();
+    setup.baseFont = m_editor->font();
+    setup.pages = PageSelection{};
+    TPrintProgressForm progress(this);
+    const std::unique_ptr<PrintDestination> destination =
+        PrintDestination::choose(this, *m_context.prefs, setup, &progress, {});
+    if (!destination)
+        return;
+    Status result = destination->begin();
+    if (result) {
+        destination->job().setFont(m_editor->font());
+        printTextLines(destination->job(), m_editor->toPlainText());
+        result = destination->finish();
+    }
+    if (!result && result.error().code != ErrorCode::Aborted && m_context.prompts)
+        m_context.prompts->tell(result.message(), MessageKind::Error);
 }
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "core/ui/RecordWindowRules.h"
 #include "notes/TextSearch.h"
+#include "print/PrintJob.h"
 
 #include <QDialog>
 
@@ -70,6 +71,8 @@ private:
     void showSearchDialog(bool replace);
     void updateEditActions();
     void importFromFile();
+    // The text to the printer (or another target), a paragraph per line.
+    void printText(PrintTarget target);
     void exportToFile();
     void chooseFont();
     void readPlacement();

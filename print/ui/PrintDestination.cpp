@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -41,6 +42,19 @@ std::optional<QString> askPdfFileName(QWidget* parent, const QString& folder, co
     if (file.isEmpty())
         return std::nullopt;
     return withSuffix(file, QStringLiteral("pdf"));
+}
+
+bool runPrinterSetup(QWidget* parent, Preferences& prefs)
+{
+    PageSetupValues page = pageSetupFromSettings(prefs);
+    QPrinter printer(QPrinter::HighResolution);
+    applyPaper(page, printer);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    readPaper(printer, page);
+    storePageSetup(page, prefs);
+    return true;
 }
 
 PrintDestination::~PrintDestination() = default;

@@ -54,6 +54,10 @@ private:
     bool m_launch = false;
 };
 
+// The system's printer setup for the paper and orientation of the page
+// setup; false when cancelled.
+bool runPrinterSetup(QWidget* parent, Preferences& prefs);
+
 // The "Print to text file" and "Export PDF file" save dialogs: a file name
 // with the target's extension, or nothing when cancelled.
 std::optional<QString> askTextFileName(QWidget* parent, const QString& suggested);

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QPageSetupDialog>
 #include <QPrinter>
 
 namespace tw {
@@ -84,15 +83,7 @@ void TMainForm::toggleReportForm(bool shown)
 
 void TMainForm::printerSetup()
 {
-    PageSetupValues page = pageSetupFromSettings(m_preferences);
-    QPrinter printer(QPrinter::HighResolution);
-    applyPaper(page, printer);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    readPaper(printer, page);
-    storePageSetup(page, m_preferences);
-    if (m_reportForm)
+    if (runPrinterSetup(this, m_preferences) && m_reportForm)
         m_reportForm->refresh();
 }
 

@@ -158,7 +158,7 @@ TEST_F(NotesWindowsTest, EditorFindReplaceAndEditMenu)
     form.close();
     EXPECT_FALSE(dialog->isVisible()) << "the search dialog closes with the editor";
 
-    // The Edit menu follows the text; printing is not there yet.
+    // The Edit menu follows the text; printing is always there.
     auto action = [&](const QString& name) {
         return form.findChild<QAction*>(name);
     };
@@ -171,8 +171,8 @@ TEST_F(NotesWindowsTest, EditorFindReplaceAndEditMenu)
     form.editor()->selectAll();
     EXPECT_TRUE(action(u"CutAction"_s)->isEnabled());
     EXPECT_TRUE(action(u"CopyAction"_s)->isEnabled());
-    EXPECT_FALSE(action(u"PrintAction"_s)->isEnabled());
-    EXPECT_FALSE(action(u"PrintSetupAction"_s)->isEnabled());
+    EXPECT_TRUE(action(u"PrintAction"_s)->isEnabled());
+    EXPECT_TRUE(action(u"PrintSetupAction"_s)->isEnabled());
 }
 
 TEST_F(NotesWindowsTest, EditorImportsAndExportsTextFiles)
