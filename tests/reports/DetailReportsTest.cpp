@@ -2,10 +2,13 @@
 
 #include "print/PrintOutput.h"
 #include "print/PrintSettings.h"
+#include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "reports/FootnoteTable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -178,4 +181,59 @@ TEST(DetailReportsTest, PdfCarriesEveryAccentedNameAndOnePagePerFamily)
     for (const QString& name : {u"Mary Brontë"_s, u"Jane Dupré"_s, u"Évreux"_s})
         EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(text.count(u'\f'), 3);  // one page per family
+}
+
+TEST(DetailReportsTest, CensusDropsWhatCameAfterItsDay)
+{
+    test::ReportFixture f;
+    ReportRequest census = request(ReportKind::Census);
+    census.selection = {SelectionMode::Selection, {1}, 0, 0};
+    census.censusDay = test::ReportFixture::dayOf(u"1 Jan 1849"_s);
+    const QString in1849 = printText(f, census);
+    EXPECT_TRUE(in1849.contains(u"Alias Mary Jones\n"_s)) << in1849.toStdString();  // renamed in 1850
+    EXPECT_TRUE(in1849.contains(u"Banns: 1844"_s));
+    EXPECT_TRUE(in1849.contains(u"Married 4 May 1844, London"_s));
+
+    census.censusDay = test::ReportFixture::dayOf(u"1 Jan 1843"_s);
+    const QString in1843 = printText(f, census);
+    EXPECT_FALSE(in1843.contains(u"Banns"_s)) << in1843.toStdString();
+    EXPECT_FALSE(in1843.contains(u"Married 4 May"_s));
+    EXPECT_FALSE(in1843.contains(u"William"_s));  // born 1845
+}
+
+TEST(DetailReportsTest, PicturesComeOnlyFromInsideThePicturesFolder)
+{
+    test::ReportFixture f;
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(QDir(f.folder.path()).mkpath(u"Pictures"_s));
+    ASSERT_TRUE(image.save(f.folder.filePath(u"Pictures/inside.png"_s)));
+    ASSERT_TRUE(image.save(f.folder.filePath(u"outside.png"_s)));
+    ASSERT_TRUE(QFile::link(f.folder.filePath(u"outside.png"_s), f.folder.filePath(u"Pictures/link.png"_s)));
+    f.sql({u"INSERT INTO Pictures (RecordType, RecordCode, Code, \"Order\", InPrints, Description, Filename, "
+           "Width, Image) VALUES ('F', 1, 1, 1, 1, 'Inside', 'inside.png', 500, X'00'), "
+           "('F', 1, 2, 2, 1, 'Outside', '../outside.png', 500, X'00'), "
+           "('F', 1, 3, 3, 1, 'Linked out', 'link.png', 500, X'00'), "
+           "('F', 1, 4, 4, 0, 'Not for prints', 'inside.png', 500, X'00')"_s});
+
+    PrintJobSetup setup;
+    setup.target = PrintTarget::Preview;
+    setup.margins = {100, 100, 100, 100, 50};
+    auto surface = std::make_unique<test::RecordingSurface>();
+    const test::RecordingSurface* drawn = surface.get();
+    PrintJob job(setup, std::move(surface), nullptr);
+    ASSERT_TRUE(job.begin().ok());
+    job.start();
+    ReportRequest family = request(ReportKind::FamilyDetails);
+    family.selection = {SelectionMode::Selection, {1}, 0, 0};
+    ASSERT_TRUE(printDetailReport(*f.db, family, reportEnvironment(f.folder.path(), {}), job).ok());
+    ASSERT_TRUE(job.end().ok());
+
+    EXPECT_EQ(drawn->images.size(), 1);
+    QStringList captions;
+    for (const auto& text : drawn->texts)
+        captions << text.text;
+    EXPECT_TRUE(captions.contains(u"Inside"_s));
+    EXPECT_FALSE(captions.contains(u"Outside"_s));
+    EXPECT_FALSE(captions.contains(u"Linked out"_s));
 }
