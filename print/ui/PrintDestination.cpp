@@ -11,11 +11,18 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace tw {
 
 namespace {
+
+// Where a save dialog starts when the settings name no folder.
+QString startFolder(const QString& folder)
+{
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+}
 
 // A name typed without the extension gets it.
 QString withSuffix(const QString& file, const QString& suffix)
@@ -27,7 +34,8 @@ QString withSuffix(const QString& file, const QString& suffix)
 
 std::optional<QString> askTextFileName(QWidget* parent, const QString& suggested)
 {
-    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to text file"), suggested,
+    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to text file"),
+                                                      QDir(startFolder({})).filePath(suggested),
                                                       QStringLiteral("Text files (*.txt);;All files (*)"));
     if (file.isEmpty())
         return std::nullopt;
@@ -36,9 +44,9 @@ std::optional<QString> askTextFileName(QWidget* parent, const QString& suggested
 
 std::optional<QString> askPdfFileName(QWidget* parent, const QString& folder, const QString& suggested)
 {
-    const QString file =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Export PDF file"), QDir(folder).filePath(suggested),
-                                     QStringLiteral("Adobe PDF files (*.pdf);;All files (*.*)"));
+    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Export PDF file"),
+                                                      QDir(startFolder(folder)).filePath(suggested),
+                                                      QStringLiteral("Adobe PDF files (*.pdf);;All files (*.*)"));
     if (file.isEmpty())
         return std::nullopt;
     return withSuffix(file, QStringLiteral("pdf"));

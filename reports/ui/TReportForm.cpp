@@ -120,7 +120,7 @@ QString pageSummary(const Preferences& prefs, const QString& paperName)
 }
 
 TReportForm::TReportForm(ReportFormHost host, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Tool)
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("ReportForm"));

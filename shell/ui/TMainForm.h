@@ -150,6 +150,7 @@ private:
     // The report window, shown or hidden by File > Print, Print preview,
     // Export PDF file and the print button.
     void toggleReportForm(bool shown);
+    QWidget* printDialogParent();
     void printerSetup();
     void pageSetup();
     std::optional<PdfChoice> askPdfOptions(const QString& file, const QString& title);

@@ -81,9 +81,17 @@ void TMainForm::toggleReportForm(bool shown)
     }
 }
 
+QWidget* TMainForm::printDialogParent()
+{
+    // Over the report window when it is open, so the dialog is not hidden behind it.
+    if (m_reportForm && m_reportForm->isVisible())
+        return m_reportForm;
+    return this;
+}
+
 void TMainForm::printerSetup()
 {
-    if (runPrinterSetup(this, m_preferences) && m_reportForm)
+    if (runPrinterSetup(printDialogParent(), m_preferences) && m_reportForm)
         m_reportForm->refresh();
 }
 
@@ -92,7 +100,7 @@ void TMainForm::pageSetup()
     QPrinter printer(QPrinter::HighResolution);
     const PageSetupValues page = pageSetupFromSettings(m_preferences);
     applyPaper(page, printer);
-    TPageSetupForm form(printer, page, this);
+    TPageSetupForm form(printer, page, printDialogParent());
     if (form.exec() != QDialog::Accepted)
         return;
     storePageSetup(form.values(), m_preferences);
@@ -104,7 +112,7 @@ std::optional<PdfChoice> TMainForm::askPdfOptions(const QString& file, const QSt
 {
     PdfExportOptions options = pdfOptionsFromSettings(m_preferences);
     options.title = title;
-    TPdfOptionsForm form(options, file, m_reportForm ? static_cast<QWidget*>(m_reportForm) : this);
+    TPdfOptionsForm form(options, file, printDialogParent());
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     options = form.options();
