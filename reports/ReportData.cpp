@@ -72,22 +72,22 @@ RecordRow ReportData::readRecord(const QString& table, qint64 code, std::shared_
     return row;
 }
 
+RecordRow ReportData::keptRecord(QHash<qint64, RecordRow>& kept, const QString& table, qint64 code,
+                                 std::shared_ptr<const QStringList>& names)
+{
+    if (const auto it = kept.constFind(code); it != kept.constEnd())
+        return *it;
+    return *kept.insert(code, readRecord(table, code, names));
+}
+
 RecordRow ReportData::person(qint64 code)
 {
-    if (const auto it = m_people.constFind(code); it != m_people.constEnd())
-        return *it;
-    RecordRow row = readRecord(table::People, code, m_peopleNames);
-    m_people.insert(code, row);
-    return row;
+    return keptRecord(m_people, table::People, code, m_peopleNames);
 }
 
 RecordRow ReportData::family(qint64 code)
 {
-    if (const auto it = m_families.constFind(code); it != m_families.constEnd())
-        return *it;
-    RecordRow row = readRecord(table::Families, code, m_familyNames);
-    m_families.insert(code, row);
-    return row;
+    return keptRecord(m_families, table::Families, code, m_familyNames);
 }
 
 RecordRow ReportData::document(qint64 code)

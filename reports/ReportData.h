@@ -125,6 +125,9 @@ public:
 
 private:
     RecordRow readRecord(const QString& table, qint64 code, std::shared_ptr<const QStringList>& names);
+    // A record read once per block.
+    RecordRow keptRecord(QHash<qint64, RecordRow>& kept, const QString& table, qint64 code,
+                         std::shared_ptr<const QStringList>& names);
     void note(const db::Query& query);
 
     db::Database& m_db;
