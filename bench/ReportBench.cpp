@@ -51,8 +51,8 @@ PrintJobSetup benchSetup(const QString& file)
 void runReport(benchmark::State& state, PrintOutput& out)
 {
     ReportRequest request;
-    if (!out.begin().ok() || !printDetailReport(generatedDatabase(), request, ReportEnvironment{}, out.job()).ok()
-        || !out.finish().ok())
+    if (!out.begin().ok() || !printDetailReport(generatedDatabase(), request, ReportEnvironment{}, out.job()).ok() ||
+        !out.finish().ok())
         state.SkipWithError("the report failed");
     state.counters["pages"] = out.job().pageNumber();
 }

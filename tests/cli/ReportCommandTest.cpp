@@ -8,9 +8,9 @@ TEST(CliReport, WritesTheReportTheTargetOfItsExtensionSays)
 {
     tw::test::ReportFixture f;
     const QString text = f.folder.filePath(u"family.txt"_s);
-    const tw::test::CliRun r = runCli({u"report"_s, f.folder.path(), u"--kind"_s, u"family"_s, u"--out"_s, text,
-                                       u"--range"_s, u"1-1"_s, u"--option"_s, u"codes=off"_s, u"--option"_s,
-                                       u"sources=off"_s});
+    const tw::test::CliRun r =
+        runCli({u"report"_s, f.folder.path(), u"--kind"_s, u"family"_s, u"--out"_s, text, u"--range"_s, u"1-1"_s,
+                u"--option"_s, u"codes=off"_s, u"--option"_s, u"sources=off"_s});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, u"1 page written to "_s + text + u"\n"_s);
     const QString written = QString::fromUtf8(f.folder.read(u"family.txt"_s));
@@ -18,8 +18,7 @@ TEST(CliReport, WritesTheReportTheTargetOfItsExtensionSays)
     EXPECT_FALSE(written.contains(u"Thomas"_s));  // a child of family 2, outside the range
 
     const QString pdf = f.folder.filePath(u"census.pdf"_s);
-    ASSERT_EQ(runCli({u"report"_s, f.folder.path(), u"--kind=census"_s, u"--census-date=1851"_s, u"--out"_s, pdf})
-                  .code,
+    ASSERT_EQ(runCli({u"report"_s, f.folder.path(), u"--kind=census"_s, u"--census-date=1851"_s, u"--out"_s, pdf}).code,
               0);
     EXPECT_TRUE(f.folder.read(u"census.pdf"_s).startsWith("%PDF"));
 }
