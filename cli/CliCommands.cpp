@@ -77,6 +77,14 @@ const Command Commands[] = {
      u"                              print a detail report to an 80-column text file or a PDF\n"
      u"                              (page setup, fonts and report words from the settings)",
      reportCommand},
+    {u"search",
+     u"search DIR [--surname S] [--firstnames F] [--metaphone] [--soundex] [--aliases]\n"
+     u"       [--exact] [--case] [--any] [--birth DATE|DATE..DATE] [--death DATE|DATE..DATE]\n"
+     u"       [--place P] [--notes TEXT] [--show-sql]\n"
+     u"                              find people as the search window's Person page does;\n"
+     u"                              the result grid as tab-separated lines",
+     searchCommand},
+    {u"sql", u"sql DIR \"QUERY\"               run one SELECT as the search window's SQL page does", sqlCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

@@ -40,6 +40,8 @@ int arrangeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int duplicatesCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int mergeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int searchCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int sqlCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.
 int fail(QTextStream& err, const QString& message);

@@ -7,6 +7,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <string>
 #include <vector>
 
 namespace tw::db {
@@ -73,6 +74,30 @@ int collate(void* arg, int aLength, const void* a, int bLength, const void* b)
     return static_cast<UnicodeCollation*>(arg)->compare(a, aLength, b, bLength);
 }
 
+bool isAscii(const char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// One case map per thread, opened once: opening it for every row cost more
+// than the upper-casing itself.
+UCaseMap* upperCaseMap()
+{
+    thread_local struct Map {
+        UCaseMap* map = nullptr;
+        Map()
+        {
+            UErrorCode status = U_ZERO_ERROR;
+            map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+        }
+        ~Map() { ucasemap_close(map); }
+    } holder;
+    return holder.map;
+}
+
 void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -81,8 +106,17 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const int length = sqlite3_value_bytes(argv[0]);
+    // Plain ASCII, the common case in searches, needs no tables.
+    if (isAscii(text, length)) {
+        std::string out(text, size_t(length));
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        sqlite3_result_text(ctx, out.data(), length, SQLITE_TRANSIENT);
+        return;
+    }
     UErrorCode status = U_ZERO_ERROR;
-    UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+    UCaseMap* map = upperCaseMap();
     std::vector<char> out(size_t(length) + 16);
     int32_t n = ucasemap_utf8ToUpper(map, out.data(), int32_t(out.size()), text, length, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -90,7 +124,6 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         out.resize(size_t(n) + 1);
         n = ucasemap_utf8ToUpper(map, out.data(), int32_t(out.size()), text, length, &status);
     }
-    ucasemap_close(map);
     if (U_FAILURE(status)) {
         sqlite3_result_error(ctx, "upper(): invalid text", -1);
         return;
@@ -123,16 +156,17 @@ std::vector<UChar32> foldedCodePoints(sqlite3_value* v)
     return result;
 }
 
-// SQL LIKE over code points: '%' any run, '_' one character, escape optional.
-bool likeMatch(const std::vector<UChar32>& pattern, const std::vector<UChar32>& text, UChar32 escape)
+// SQL LIKE over code points (or ASCII bytes): '%' any run, '_' one
+// character, escape optional.
+template <typename Text> bool likeMatch(const Text& pattern, const Text& text, UChar32 escape)
 {
     size_t p = 0, t = 0;
     size_t starP = SIZE_MAX, starT = 0;
     while (t < text.size()) {
         if (p < pattern.size()) {
-            UChar32 c = pattern[p];
+            const UChar32 c = UChar32(pattern[p]);
             if (c == escape && p + 1 < pattern.size()) {
-                if (pattern[p + 1] == text[t]) {
+                if (UChar32(pattern[p + 1]) == UChar32(text[t])) {
                     p += 2;
                     ++t;
                     continue;
@@ -141,7 +175,7 @@ bool likeMatch(const std::vector<UChar32>& pattern, const std::vector<UChar32>& 
                 starP = ++p;
                 starT = t;
                 continue;
-            } else if (c == U'_' || c == text[t]) {
+            } else if (c == U'_' || c == UChar32(text[t])) {
                 ++p;
                 ++t;
                 continue;
@@ -152,7 +186,7 @@ bool likeMatch(const std::vector<UChar32>& pattern, const std::vector<UChar32>& 
         p = starP;
         t = ++starT;
     }
-    while (p < pattern.size() && pattern[p] == U'%')
+    while (p < pattern.size() && UChar32(pattern[p]) == U'%')
         ++p;
     return p == pattern.size();
 }
@@ -171,6 +205,23 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
         escape = e[0];
+    }
+    // ASCII on both sides folds by itself.
+    const auto asciiFolded = [](sqlite3_value* v, std::string& out) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int length = sqlite3_value_bytes(v);
+        if (!text || !isAscii(text, length))
+            return false;
+        out.assign(text, size_t(length));
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return true;
+    };
+    std::string pattern, text;
+    if (escape < 0x80 && asciiFolded(argv[0], pattern) && asciiFolded(argv[1], text)) {
+        sqlite3_result_int(ctx, likeMatch(pattern, text, escape) ? 1 : 0);
+        return;
     }
     sqlite3_result_int(ctx, likeMatch(foldedCodePoints(argv[0]), foldedCodePoints(argv[1]), escape) ? 1 : 0);
 }

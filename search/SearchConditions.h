@@ -1,0 +1,98 @@
+#pragma once
+
+#include "base/Result.h"
+#include "core/GenDate.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+namespace db {
+class Database;
+}
+
+// The options every page of the search window shares.
+struct SearchOptions {
+    bool partial = true;
+    bool caseSensitive = false;
+    bool matchAll = true;  // else any field
+    // "&&" or "OR" between conditions.
+    QString joiner() const { return matchAll ? QStringLiteral("AND") : QStringLiteral("OR"); }
+};
+
+// How a criteria field is compared.
+enum class CriterionType {
+    String,
+    Memo,
+    Integer,
+    Boolean,
+    Float,
+    Currency,
+    Date
+};
+
+// A condition list: "AND " or "OR " before every condition after the first.
+class Conditions {
+public:
+    explicit Conditions(const SearchOptions& options)
+        : m_options(options)
+    {}
+    void add(const QString& condition);
+    bool isEmpty() const { return m_text.isEmpty(); }
+    const QString& text() const { return m_text; }
+
+private:
+    SearchOptions m_options;
+    QString m_text;
+};
+
+// A text condition on field F: upper-cased unless case-sensitive; strings
+// and memos LIKE '%V%' with partial match, else = 'V'. The value reaches
+// SQL only as a literal with its quotes doubled, and LIKE's wildcards in
+// it match themselves.
+QString textCondition(const QString& field, const QString& value, CriterionType type, const SearchOptions& options);
+
+// A date or a range "from..to" as day numbers through JDATE: one day,
+// the days a partial date covers, or the first to the last day of a range.
+Result<QString> dateCondition(const QString& field, const QString& value, const DateConfig& dates);
+
+// A criterion checked for its type: nothing when valid, else the message
+// "Invalid search string for field F." + line break + "\"V\" = " + reason.
+std::optional<QString> checkCriterion(const QString& field, const QString& value, CriterionType type,
+                                      const DateConfig& dates);
+
+// Surname and first names on a table alias, with the sound-alike keys.
+struct NameCriteria {
+    QString surname;
+    QString firstnames;
+    bool soundex = false;
+    bool metaphone = false;
+    bool aliases = false;
+};
+QString nameCondition(const QString& alias, const NameCriteria& name, const SearchOptions& options);
+
+// The codes of the records of a kind ("P" or "F") whose notes hold the
+// text, joined by ", " ("-1" when none).
+Result<QString> notesCodes(db::Database& db, const QString& recordType, const QString& text,
+                           const SearchOptions& options);
+
+// One row of a criteria grid.
+struct Criterion {
+    QString field;
+    QString value;
+    CriterionType type = CriterionType::String;
+};
+
+// The Person page: names (and aliases), the People grid, and the notes.
+struct PersonCriteria {
+    NameCriteria name;
+    QList<Criterion> fields;
+    QString notes;
+};
+// The query as the SQL page shows it, a clause per line.
+Result<QStringList> personQuery(db::Database& db, const PersonCriteria& criteria, const SearchOptions& options,
+                                const DateConfig& dates);
+
+}  // namespace tw
