@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tw {
 
 namespace db {
@@ -94,5 +96,63 @@ struct PersonCriteria {
 // The query as the SQL page shows it, a clause per line.
 Result<QStringList> personQuery(db::Database& db, const PersonCriteria& criteria, const SearchOptions& options,
                                 const DateConfig& dates);
+
+// How a field of a table is compared, from its stored type (nothing for
+// graphic, blob and bytes fields, which are not searched).
+std::optional<CriterionType> criterionTypeOf(int fieldType);
+
+// The fields a search page offers for a table: names without "~", a date
+// group once under its base name, with how each is compared.
+struct SearchField {
+    QString name;
+    CriterionType type = CriterionType::String;
+};
+Result<QList<SearchField>> searchFields(db::Database& db, const QString& table);
+
+// The Family page: the father's and the mother's names (each with its own
+// sound keys and aliases), the Families grid, and the notes.
+struct FamilyCriteria {
+    NameCriteria father;
+    NameCriteria mother;
+    QList<Criterion> fields;
+    QString notes;
+};
+Result<QStringList> familyQuery(db::Database& db, const FamilyCriteria& criteria, const SearchOptions& options,
+                                const DateConfig& dates);
+
+// The Source page: the citation (page, quality 0..3 or none, notes), where
+// it is cited (people, families, and which of their fields), the document
+// and repository grids.
+struct SourceCriteria {
+    QString page;
+    std::optional<int> quality;
+    QString notes;
+    bool inPeople = false;
+    bool inFamilies = false;
+    // The fields ticked in the tree; all of them when none is unticked.
+    QStringList fields;
+    bool allFields = true;
+    QList<Criterion> document;    // over Documents (key Title)
+    QList<Criterion> repository;  // over Repositories (key Name)
+};
+// The fields of the tree: "~Name", the events, every user field, "~General".
+QStringList citedPersonFields(db::Database& db);
+QStringList citedFamilyFields(db::Database& db);
+Result<QStringList> sourceQuery(db::Database& db, const SourceCriteria& criteria, const SearchOptions& options,
+                                const DateConfig& dates);
+
+// A row of the SQL page's criteria grid. The operators are "=", "<", ">",
+// "<=", ">=", "<>", "#" (empty) and "##" (not empty).
+struct SqlCriterion {
+    QString field;
+    QString op = QStringLiteral("=");
+    QString value;
+    bool exclude = false;
+    CriterionType type = CriterionType::String;
+};
+// The SQL page's query from its controls: the marked fields ("*" when all
+// are), the table, and the criteria.
+QStringList sqlPageQuery(const QString& table, const QStringList& fields, bool allFields,
+                         const QList<SqlCriterion>& criteria, const SearchOptions& options);
 
 }  // namespace tw

@@ -243,6 +243,8 @@ Result<SearchResult> runSearchQuery(db::Database& db, const QString& query, cons
             }
         }
         result.shown << shown;
+        result.sourceTables << q.sourceTable(c);
+        result.sourceFields << q.sourceColumn(c);
     }
     while (q.next()) {
         QList<db::DbValue> row;

@@ -36,6 +36,10 @@ struct SearchResult {
     QString statement;  // as it was run
     QStringList columns;
     QList<bool> shown;
+    // The table and field each column reads, when it reads one (the cells
+    // an edit may write).
+    QStringList sourceTables;
+    QStringList sourceFields;
     QList<QList<db::DbValue>> rows;
     // The hidden key columns: "DblClick~", "DblClick1~", ... (-1 when absent).
     int keyColumn(int n = 0) const;
