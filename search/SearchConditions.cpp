@@ -177,10 +177,8 @@ QString nameCondition(const QString& alias, const NameCriteria& name, const Sear
     return text + QStringLiteral(") ");
 }
 
-namespace {
-
 // The first column of a sub-search's rows, without repeats, joined by ", ".
-Result<QString> codesOf(db::Database& db, const QStringList& lines, const DateConfig& dates)
+Result<QString> subSearchCodes(db::Database& db, const QStringList& lines, const DateConfig& dates)
 {
     Result<SearchResult> found = runSearchQuery(db, lines.join(u'\n'), dates);
     if (!found)
@@ -197,54 +195,65 @@ Result<QString> codesOf(db::Database& db, const QStringList& lines, const DateCo
     return codes.isEmpty() ? QStringLiteral("-1") : codes.join(QStringLiteral(", "));
 }
 
-}  // namespace
-
 Result<QString> notesCodes(db::Database& db, const QString& recordType, const QString& text,
                            const SearchOptions& options)
 {
     SearchOptions notesOptions = options;
     const QString condition = textCondition(QStringLiteral("N.[Notes]"), text, CriterionType::Memo, notesOptions);
-    return codesOf(db,
-                   {QStringLiteral("SELECT DISTINCT N.[RecordCode]"), QStringLiteral("FROM Notes N"),
-                    QStringLiteral("WHERE (N.[RecordType] = ") + sqlLiteral(recordType) + u')',
-                    QStringLiteral("AND ") + condition},
-                   DateConfig());
+    return subSearchCodes(db,
+                          {QStringLiteral("SELECT DISTINCT N.[RecordCode]"), QStringLiteral("FROM Notes N"),
+                           QStringLiteral("WHERE (N.[RecordType] = ") + sqlLiteral(recordType) + u')',
+                           QStringLiteral("AND ") + condition},
+                          DateConfig());
+}
+
+Result<GridSearch> gridSearch(const QString& alias, const QList<Criterion>& fields, const QString& keyField,
+                              const SearchOptions& options, const DateConfig& dates)
+{
+    GridSearch found;
+    Conditions conditions(options);
+    for (const Criterion& c : fields) {
+        if (c.value.trimmed().isEmpty())
+            continue;
+        if (std::optional<QString> problem = checkCriterion(c.field, c.value, c.type, dates))
+            return makeError(ErrorCode::BadValue, *problem);
+        // A memo of a person or a family is searched in the notes.
+        if (c.type == CriterionType::Memo) {
+            found.notes = c.value;
+            continue;
+        }
+        const QString field = alias + QStringLiteral(".[") + c.field + u']';
+        conditions.add(c.type == CriterionType::Date ? *dateCondition(field, c.value, dates)
+                                                     : textCondition(field, c.value, c.type, options));
+        if (c.field != keyField)
+            found.columns += QStringLiteral(", ") + field;
+    }
+    found.conditions = conditions.text();
+    return found;
 }
 
 Result<QStringList> personQuery(db::Database& db, const PersonCriteria& criteria, const SearchOptions& options,
                                 const DateConfig& dates)
 {
     const QString name = nameCondition(QStringLiteral("P"), criteria.name, options);
+    Result<GridSearch> found =
+        gridSearch(QStringLiteral("P"), criteria.fields, QStringLiteral("Description"), options, dates);
+    if (!found)
+        return found.error();
     Conditions grid(options);
-    QString columns;
-    QString notesText = criteria.notes;
-    for (const Criterion& c : criteria.fields) {
-        if (c.value.trimmed().isEmpty())
-            continue;
-        if (std::optional<QString> problem = checkCriterion(c.field, c.value, c.type, dates))
-            return makeError(ErrorCode::BadValue, *problem);
-        const QString field = QStringLiteral("P.[") + c.field + u']';
-        if (c.type == CriterionType::Memo) {
-            notesText = c.value;
-            continue;
-        }
-        if (c.type == CriterionType::Date)
-            grid.add(*dateCondition(field, c.value, dates));
-        else
-            grid.add(textCondition(field, c.value, c.type, options));
-        if (c.field != u"Description")
-            columns += QStringLiteral(", ") + field;
-    }
+    grid.add(found->conditions);
+    const QString columns = found->columns;
+    const QString notesText = found->notes.isEmpty() ? criteria.notes : found->notes;
     QString aliasCodes;
     if (!name.isEmpty() && criteria.name.aliases) {
         QString where = QStringLiteral("AND (") + nameCondition(QStringLiteral("A"), criteria.name, options);
         where += grid.isEmpty() ? QStringLiteral(")")
                                 : u' ' + options.joiner() + QStringLiteral(" (") + grid.text() + QStringLiteral("))");
-        Result<QString> codes =
-            codesOf(db,
-                    {QStringLiteral("SELECT DISTINCT A.[PersonCode]"), QStringLiteral("FROM Aliases A, People P"),
-                     QStringLiteral("WHERE (A.[PersonCode] = P.[Code])"), where},
-                    dates);
+        Result<QString> codes = subSearchCodes(db,
+                                               {QStringLiteral("SELECT DISTINCT A.[PersonCode]"),
+                                                QStringLiteral("FROM Aliases A, People P"),
+                                                QStringLiteral("WHERE (A.[PersonCode] = P.[Code])"), where},
+                                               dates);
         if (!codes)
             return codes.error();
         aliasCodes = *codes;

@@ -75,6 +75,10 @@ struct NameCriteria {
 };
 QString nameCondition(const QString& alias, const NameCriteria& name, const SearchOptions& options);
 
+// The first column of a sub-search's rows, without repeats, joined by
+// ", " ("-1" when none).
+Result<QString> subSearchCodes(db::Database& db, const QStringList& lines, const DateConfig& dates);
+
 // The codes of the records of a kind ("P" or "F") whose notes hold the
 // text, joined by ", " ("-1" when none).
 Result<QString> notesCodes(db::Database& db, const QString& recordType, const QString& text,
@@ -86,6 +90,17 @@ struct Criterion {
     QString value;
     CriterionType type = CriterionType::String;
 };
+
+// The conditions of a criteria grid on a table alias, the result columns
+// of its fields other than the key field, and a memo's text (searched in
+// the notes).
+struct GridSearch {
+    QString conditions;
+    QString columns;
+    QString notes;
+};
+Result<GridSearch> gridSearch(const QString& alias, const QList<Criterion>& fields, const QString& keyField,
+                              const SearchOptions& options, const DateConfig& dates);
 
 // The Person page: names (and aliases), the People grid, and the notes.
 struct PersonCriteria {

@@ -1,6 +1,7 @@
 #include "core/db/Query.h"
 #include "core/Phonetics.h"
 #include "ReportFixture.h"
+#include "search/QueryHistory.h"
 #include "search/SearchConditions.h"
 #include "search/SearchRunner.h"
 #include "search/SqlText.h"
@@ -182,4 +183,75 @@ TEST(SearchTest, PersonPageFindsByNameSoundAliasDateAndNotes)
     PersonCriteria nothing;
     EXPECT_EQ(*personQuery(*f.db, nothing, {}, {}),
               (QStringList{u"SELECT P.[Code]"_s, u"FROM People P"_s, u"WHERE P.[Code] = -1"_s}));
+}
+
+TEST(SearchTest, FamilySourceAndSqlPagesFindTheirRecords)
+{
+    test::ReportFixture f;
+    const auto run = [&](const Result<QStringList>& query) {
+        EXPECT_TRUE(query.ok()) << (query ? "" : query.message().toStdString());
+        const Result<SearchResult> found = query ? runSearchQuery(*f.db, query->join(u'\n'), {}) : query.error();
+        EXPECT_TRUE(found.ok()) << (found ? "" : found.message().toStdString()) << "\n"
+                                << (query ? query->join(u'\n').toStdString() : "");
+        return found ? firstCells(*found) : QStringList();
+    };
+
+    FamilyCriteria family;
+    family.father.surname = u"Smith"_s;
+    family.mother.surname = u"Dupré"_s;
+    EXPECT_EQ(run(familyQuery(*f.db, family, {}, {})), QStringList{u"Smith = Dupré"_s});
+    family = {};
+    family.fields << Criterion{u"Marriage date"_s, u"1860..1870"_s, CriterionType::Date};
+    EXPECT_EQ(run(familyQuery(*f.db, family, {}, {})), QStringList{u"Smith = Green"_s});
+
+    SourceCriteria cited;
+    cited.inPeople = true;
+    cited.quality = 0;  // primary evidence
+    cited.document << Criterion{u"Title"_s, u"parish"_s, CriterionType::String};
+    const Result<QStringList> sourceLines = sourceQuery(*f.db, cited, {}, {});
+    ASSERT_TRUE(sourceLines.ok());
+    EXPECT_TRUE(sourceLines->join(u'\n').contains(u"(S.[Quay] = 0)"_s));
+    QStringList cites = run(sourceLines);
+    cites.sort();
+    EXPECT_EQ(cites, (QStringList{u"John Smith"_s, u"John Smith"_s, u"Mary Brontë"_s}));
+    cited.allFields = false;
+    cited.fields = QStringList{u"Death"_s};
+    EXPECT_EQ(run(sourceQuery(*f.db, cited, {}, {})), QStringList{u"John Smith"_s});
+
+    const QStringList sql = sqlPageQuery(u"People"_s, {u"Firstnames"_s, u"Birth date"_s}, false,
+                                         {{u"Surname"_s, u"="_s, u"smith"_s, false, CriterionType::String},
+                                          {u"Birth date"_s, u">"_s, u"1 Jan 1850"_s, false, CriterionType::Date},
+                                          {u"Death date"_s, u"#"_s, {}, false, CriterionType::Date}},
+                                         {});
+    EXPECT_EQ(sql,
+              (QStringList{u"SELECT [Firstnames], [Birth date]"_s, u"FROM People"_s,
+                           u"WHERE ( (UPPER([Surname]) LIKE '%SMITH%') ) AND ( [Birth date] > JDATE('1 Jan 1850') ) "
+                           "AND ( [Death date] IS NULL )"_s}));
+    EXPECT_EQ(run(sql), (QStringList{u"Emily"_s, u"Thomas"_s}));
+
+    const Result<QList<SearchField>> fields = searchFields(*f.db, u"People"_s);
+    ASSERT_TRUE(fields.ok());
+    const auto birth =
+        std::find_if(fields->begin(), fields->end(), [](const SearchField& s) { return s.name == u"Birth date"; });
+    ASSERT_NE(birth, fields->end());
+    EXPECT_EQ(birth->type, CriterionType::Date);
+    EXPECT_TRUE(
+        std::none_of(fields->begin(), fields->end(), [](const SearchField& s) { return s.name.contains(u'~'); }));
+}
+
+TEST(SearchTest, HistoryKeepsTwentyAndFilesKeepTheDescription)
+{
+    QueryHistory history;
+    for (int i = 0; i < 25; ++i)
+        history.add({QString::number(i), {u"SELECT %1"_s.arg(i)}});
+    history.add({u"7"_s, {u"SELECT 7"_s}});
+    ASSERT_EQ(history.entries().size(), QueryHistory::Capacity);
+    EXPECT_EQ(history.entries().first().description, u"7"_s);
+    EXPECT_EQ(history.entries().last().description, u"5"_s);  // 0 to 4 dropped; 7 moved, not added
+
+    test::TempFolder folder;
+    const StoredSql query{u"Smiths born before 1850"_s, {u"SELECT P.[Description]"_s, u"FROM People P"_s}};
+    ASSERT_TRUE(saveSqlFile(folder.filePath(u"q.sql"_s), query).ok());
+    EXPECT_EQ(folder.read(u"q.sql"_s), "--Smiths born before 1850\nSELECT P.[Description]\nFROM People P\n");
+    EXPECT_EQ(*loadSqlFile(folder.filePath(u"q.sql"_s)), query);
 }
