@@ -85,7 +85,7 @@ Status printSearchResult(PrintJob& job, const SearchResult& r)
     job.setFont(job.baseFont());
     for (const auto& row : r.rows) {
         if (job.abortRequested())
-            return Error{ErrorCode::Aborted, QStringLiteral("Printing was aborted.")};
+            return Error{ErrorCode::Aborted, QStringLiteral("Printing was aborted."), {}};
         printRow([&row](int c) { return row.value(c).toString(); });
     }
     return {};
@@ -107,7 +107,8 @@ Status exportSearchResult(const QString& path, const SearchResult& r)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return Error{ErrorCode::Io, QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString()};
+        return Error{
+            ErrorCode::Io, QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString(), {}};
     return {};
 }
 
