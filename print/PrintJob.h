@@ -145,6 +145,7 @@ public:
     PrintTarget target() const { return m_setup.target; }
     const QString& fileName() const { return m_setup.fileName; }
     const PrinterFonts& fonts() const { return m_setup.fonts; }
+    const QFont& baseFont() const { return m_setup.baseFont; }
     // The sheet less the unprintable border at its left and top, in device
     // pixels; 0 for a text file.
     int paperWidth() const;

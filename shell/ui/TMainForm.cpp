@@ -20,6 +20,7 @@
 #include "records/ui/TRecordPickers.h"
 #include "records/ui/TUDFForm.h"
 #include "reports/ui/TReportForm.h"
+#include "search/ui/TSearchForm.h"
 #include "settings/AppPaths.h"
 #include "shell/PrefsRules.h"
 #include "shell/ui/MainButtonBar.h"
@@ -744,7 +745,10 @@ void TMainForm::createMenus()
         modes[i]->setObjectName(QString::fromUtf16(modeNames[i]));
 
     QMenu* search = menu(QStringLiteral("&Search"), QStringLiteral("SearchMenu"));
-    addCommand(search, QStringLiteral("&Search"), QStringLiteral("SearchAction"), K(Qt::CTRL | Qt::Key_S));
+    m_searchAction =
+        addCommand(search, QStringLiteral("&Search"), QStringLiteral("SearchAction"), K(Qt::CTRL | Qt::Key_S),
+                   [this] { toggleSearchForm(!(m_searchForm && m_searchForm->isVisible())); });
+    m_searchAction->setCheckable(true);
     addCommand(search, QStringLiteral("&Go to family..."), QStringLiteral("GoToFamilyAction"), K(Qt::CTRL | Qt::Key_G),
                [this] { goToFamily(); });
     m_startFamilyAction =

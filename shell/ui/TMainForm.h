@@ -150,6 +150,8 @@ private:
     // The report window, shown or hidden by File > Print, Print preview,
     // Export PDF file and the print button.
     void toggleReportForm(bool shown);
+    // The search window, shown or hidden by Search > Search and its button.
+    void toggleSearchForm(bool shown);
     QWidget* printDialogParent();
     void printerSetup();
     void pageSetup();
@@ -194,6 +196,8 @@ private:
     TPhoneticsForm* m_phonetics = nullptr;      // made once, shown when asked for
     class TReportForm* m_reportForm = nullptr;  // made when first asked for, then kept
     QAction* m_printAction = nullptr;
+    class TSearchForm* m_searchForm = nullptr;  // made when first asked for, then kept
+    QAction* m_searchAction = nullptr;
     TStatusForm* m_statusForm = nullptr;
     std::optional<QStringList> m_ldsTemples;  // the temple list, read once per run
     bool m_startupBegun = false;

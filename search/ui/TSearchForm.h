@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/GenDate.h"
+#include "print/PrintJob.h"
+#include "search/QueryHistory.h"
+#include "search/SearchConditions.h"
+#include "search/SearchRunner.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QTreeWidget;
+
+namespace tw {
+
+namespace db {
+class Database;
+}
+class Preferences;
+class UserPrompts;
+
+// What the search window needs from the program: the open database, and
+// the windows a found record opens in.
+struct SearchFormHost {
+    std::function<db::Database*()> database;
+    Preferences* prefs = nullptr;
+    UserPrompts* prompts = nullptr;
+    std::function<void(int topic)> help;
+    std::function<DateConfig()> dates;
+    std::function<void(qint64 code)> openPerson;
+    std::function<void(qint64 code)> openFamily;
+    std::function<void(qint64 code)> openDocument;
+    std::function<void(qint64 code)> openRepository;
+    // The citation of a record's field: record type letter, record code,
+    // field name, and the citation's order.
+    std::function<void(const QString& recordType, qint64 code, const QString& field, qint64 order)> openCitation;
+    std::function<void(qint64 personCode, qint64 order)> openAlias;
+    // The record a picture, object or note belongs to.
+    std::function<void(const QString& recordType, qint64 code)> openOwner;
+};
+
+// The rows of a search result, its shown columns only.
+class SearchResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setResult(SearchResult result);
+    const SearchResult& result() const { return m_result; }
+    // The result's column behind a shown one.
+    int sourceColumn(int shown) const { return m_columns.value(shown, -1); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    SearchResult m_result;
+    QList<int> m_columns;
+};
+
+// "Search": the Person, Family, Source and SQL Query pages, the shared
+// options, and the grid of what the last search found.
+class TSearchForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Page {
+        PersonPage,
+        FamilyPage,
+        SourcePage,
+        SqlPage
+    };
+
+    explicit TSearchForm(SearchFormHost host, QWidget* parent = nullptr);
+    ~TSearchForm() override;
+
+    // The field lists of the grids and the tree, from the open database.
+    void reloadFields();
+    // Builds the current page's query, shows it in the editor and runs it;
+    // false when a check or the database refused it (the message was shown
+    // and the previous result stays).
+    bool search();
+    // Opens the data form of a result row.
+    void openRow(int row);
+    void print(PrintTarget target);
+    bool exportTo(const QString& path);
+    bool loadQuery(const QString& path);
+    bool saveQuery(const QString& path);
+    void showHistory(int index);
+    void deleteQuery();
+    // Puts a field of the SQL page's list in its criteria grid (as dropping it there does).
+    void addSqlCriterion(const QString& field);
+    // Marks or unmarks a field of the SQL page's list (as double-clicking it does).
+    void toggleSqlField(int row);
+    void clearSqlPage();
+
+    QTabWidget* tabs() const { return m_tabs; }
+    QLineEdit* surnameBox() const { return m_surname; }
+    QLineEdit* firstnamesBox() const { return m_firstnames; }
+    QTableWidget* personGrid() const { return m_personGrid; }
+    QTableWidget* familyGrid() const { return m_familyGrid; }
+    QComboBox* qualityBox() const { return m_quality; }
+    QListWidget* tableList() const { return m_tables; }
+    QListWidget* fieldList() const { return m_fields; }
+    QTableWidget* sqlCriteria() const { return m_sqlCriteria; }
+    QPlainTextEdit* sqlEditor() const { return m_editor; }
+    QLineEdit* descriptionBox() const { return m_description; }
+    QLabel* positionLabel() const { return m_position; }
+    QLabel* recordsLabel() const { return m_records; }
+    QTableView* resultView() const { return m_resultView; }
+    SearchResultModel* resultModel() const { return m_model; }
+    QPushButton* editingButton() const { return m_editing; }
+    const QueryHistory& history() const { return m_history; }
+    int historyIndex() const { return m_historyIndex; }
+
+signals:
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* personPage();
+    QWidget* familyPage();
+    QWidget* sourcePage();
+    QWidget* sqlPage();
+    QWidget* nameBox(const QString& title, const QString& prefix, QLineEdit*& surname, QLineEdit*& firstnames,
+                     QCheckBox*& aliases, QCheckBox*& metaphone, QCheckBox*& soundex);
+    void fillGrid(QTableWidget* grid, db::Database& db, const QString& table, bool withNotes);
+    Result<QList<Criterion>> gridCriteria(const QTableWidget* grid, QString* notes) const;
+    Result<QStringList> pageQuery(db::Database& db);
+    SearchOptions options() const;
+    DateConfig dates() const;
+    void tableChosen();
+    void rebuildSqlText();
+    void updateHistoryLabel();
+    void showResultMenu(const QPoint& pos);
+    void warn(const QString& message, bool error = false);
+
+    SearchFormHost m_host;
+    QTabWidget* m_tabs;
+    // Person
+    QLineEdit* m_surname = nullptr;
+    QLineEdit* m_firstnames = nullptr;
+    QCheckBox* m_aliases = nullptr;
+    QCheckBox* m_metaphone = nullptr;
+    QCheckBox* m_soundex = nullptr;
+    QTableWidget* m_personGrid = nullptr;
+    // Family
+    QLineEdit* m_fatherSurname = nullptr;
+    QLineEdit* m_fatherFirstnames = nullptr;
+    QCheckBox* m_fatherAliases = nullptr;
+    QCheckBox* m_fatherMetaphone = nullptr;
+    QCheckBox* m_fatherSoundex = nullptr;
+    QLineEdit* m_motherSurname = nullptr;
+    QLineEdit* m_motherFirstnames = nullptr;
+    QCheckBox* m_motherAliases = nullptr;
+    QCheckBox* m_motherMetaphone = nullptr;
+    QCheckBox* m_motherSoundex = nullptr;
+    QTableWidget* m_familyGrid = nullptr;
+    // Source
+    QLineEdit* m_page = nullptr;
+    QComboBox* m_quality = nullptr;
+    QLineEdit* m_notes = nullptr;
+    QCheckBox* m_inPeople = nullptr;
+    QCheckBox* m_inFamilies = nullptr;
+    QTreeWidget* m_fieldTree = nullptr;
+    QTableWidget* m_documentGrid = nullptr;
+    QTableWidget* m_repositoryGrid = nullptr;
+    // SQL Query
+    QListWidget* m_tables = nullptr;
+    QListWidget* m_fields = nullptr;
+    QTableWidget* m_sqlCriteria = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    QLineEdit* m_description = nullptr;
+    QLabel* m_position = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_delete = nullptr;
+    // Shared
+    QCheckBox* m_partial = nullptr;
+    QCheckBox* m_caseSensitive = nullptr;
+    QRadioButton* m_matchAll = nullptr;
+    QRadioButton* m_matchAny = nullptr;
+    QLabel* m_records = nullptr;
+    QTableView* m_resultView = nullptr;
+    SearchResultModel* m_model = nullptr;
+    QPushButton* m_editing = nullptr;
+
+    QueryHistory m_history;
+    int m_historyIndex = -1;
+    bool m_building = false;
+    const db::Database* m_fieldsOf =
+        nullptr;  // the database the field lists were read from  // the SQL page's controls are being filled
+};
+
+}  // namespace tw

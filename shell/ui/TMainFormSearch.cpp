@@ -1,0 +1,91 @@
+#include "core/DateConfigSettings.h"
+#include "records/ui/DataForms.h"
+#include "search/ui/TSearchForm.h"
+#include "shell/ui/TMainForm.h"
+#include "sources/Citations.h"
+#include "sources/ui/TCitationForm.h"
+#include "sources/ui/TDocumentsForm.h"
+#include "sources/ui/TRepositoriesForm.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace tw {
+
+void TMainForm::toggleSearchForm(bool shown)
+{
+    if (!m_searchForm) {
+        SearchFormHost host;
+        host.database = [this] {
+            return m_session ? m_session->database() : nullptr;
+        };
+        host.prefs = &m_preferences;
+        host.prompts = m_prompts;
+        host.help = [this](int topic) {
+            openHelp(topic);
+        };
+        host.dates = [this] {
+            return dateConfigFrom(m_regional);
+        };
+        host.openPerson = [this](qint64 code) {
+            if (m_dataForms)
+                m_dataForms->openPerson(code);
+        };
+        host.openFamily = [this](qint64 code) {
+            if (m_dataForms)
+                m_dataForms->openFamily(code);
+        };
+        host.openDocument = [this](qint64 code) {
+            if (!m_session || !m_session->database())
+                return;
+            TDocumentsForm form(recordWindowContext(), m_searchForm);
+            form.showAt(code);
+            form.exec();
+        };
+        host.openRepository = [this](qint64 code) {
+            if (!m_session || !m_session->database())
+                return;
+            TRepositoriesForm form(recordWindowContext(), m_searchForm);
+            form.showAt(code);
+            form.exec();
+        };
+        host.openCitation = [this](const QString& type, qint64 code, const QString& field, qint64 order) {
+            const std::optional<RecordKind> kind = recordKindFromText(type);
+            if (!kind || !m_session || !m_session->database()) {
+                QApplication::beep();
+                return;
+            }
+            TCitationForm form(recordWindowContext(), {*kind, code, field}, field, TCitationForm::Mode::RecordField,
+                               m_searchForm);
+            form.positionOn(order);
+            form.exec();
+        };
+        // An alias is edited on its person's form.
+        host.openAlias = [this](qint64 personCode, qint64) {
+            if (m_dataForms)
+                m_dataForms->openPerson(personCode);
+        };
+        host.openOwner = [this](const QString& type, qint64 code) {
+            if (!m_dataForms)
+                return;
+            if (type == u"P")
+                m_dataForms->openPerson(code);
+            else if (type == u"F")
+                m_dataForms->openFamily(code);
+            else
+                QApplication::beep();
+        };
+        m_searchForm = new TSearchForm(std::move(host), this);
+        connect(m_searchForm, &TSearchForm::closed, this, [this] { m_searchAction->setChecked(false); });
+    }
+    m_searchAction->setChecked(shown);
+    if (shown) {
+        m_searchForm->showNormal();
+        m_searchForm->raise();
+        m_searchForm->activateWindow();
+    } else {
+        m_searchForm->hide();
+    }
+}
+
+}  // namespace tw
