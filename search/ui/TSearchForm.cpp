@@ -603,7 +603,7 @@ Result<QList<Criterion>> TSearchForm::gridCriteria(const QTableWidget* grid, QSt
             continue;
         }
         if (const std::optional<QString> problem = checkCriterion(c.field, c.value, c.type, dates()))
-            return Error{ErrorCode::BadValue, *problem};
+            return makeError(ErrorCode::BadValue, *problem);
         list << c;
     }
     return list;
