@@ -7,15 +7,15 @@
 
 namespace tw {
 
-QFont fontFromSpec(const FontSpec& spec)
+QFont fontFromSettings(const FontSpec& stored)
 {
-    QFont font(spec.name);
-    if (spec.size > 0)
-        font.setPointSize(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeout);
+    QFont font(stored.name);
+    if (stored.size > 0)
+        font.setPointSize(stored.size);
+    font.setBold(stored.bold);
+    font.setItalic(stored.italic);
+    font.setUnderline(stored.underline);
+    font.setStrikeOut(stored.strikeout);
     return font;
 }
 
@@ -23,7 +23,7 @@ PrinterFonts printerFontsFromSettings(const SettingStore& settings)
 {
     PrinterFonts fonts;
     for (int i = 0; i < PrinterFontCount; ++i)
-        fonts[size_t(i)] = fontFromSpec(settings.font(SettingKey(int(SettingKey::PrintFont0) + i)));
+        fonts[size_t(i)] = fontFromSettings(settings.font(SettingKey(int(SettingKey::PrintFont0) + i)));
     return fonts;
 }
 

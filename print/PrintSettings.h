@@ -12,7 +12,7 @@ namespace tw {
 class SettingStore;
 
 // A font of the settings as Qt draws it.
-QFont fontFromSpec(const FontSpec& font);
+QFont fontFromSettings(const FontSpec& font);
 
 // The sixteen printer fonts of the preferences.
 PrinterFonts printerFontsFromSettings(const SettingStore& settings);

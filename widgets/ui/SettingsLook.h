@@ -12,7 +12,7 @@ namespace tw {
 // A font and a colour of the settings as the windows draw with them.
 inline QFont toQFont(const FontSpec& font)
 {
-    return fontFromSpec(font);
+    return fontFromSettings(font);
 }
 inline QColor toQColor(Rgb colour)
 {
