@@ -2,10 +2,13 @@
 
 #include "core/db/Database.h"
 #include "core/db/TableDef.h"
+#include "core/db/TableSql.h"
 #include "core/db/UserQuery.h"
 #include "search/SqlText.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -46,6 +49,9 @@ QStringList hiddenKeys(SearchKind kind)
     }
     return {};
 }
+
+// The record number of the row's own record, for editing it.
+const QString RowIdName = QStringLiteral("EditRow~");
 
 QString hiddenName(int n)
 {
@@ -140,7 +146,12 @@ int SearchResult::keyColumn(int n) const
     return int(columns.indexOf(hiddenName(n)));
 }
 
-Result<QString> prepareSearchQuery(db::Database& db, const QString& query, const DateConfig& dates, SearchKind* kind)
+int SearchResult::rowIdColumn() const
+{
+    return int(columns.indexOf(RowIdName));
+}
+
+Result<PreparedSearch> prepareSearchQuery(db::Database& db, const QString& query, const DateConfig& dates)
 {
     QList<SqlClause> clauses = splitClauses(query);
     qsizetype select = -1, from = -1;
@@ -176,9 +187,11 @@ Result<QString> prepareSearchQuery(db::Database& db, const QString& query, const
         defs.insert(t.alias.toUpper(), *def);
     }
     allDateFields.removeDuplicates();
-    const SearchKind resultKind = searchKindOf(tables.first().table);
-    if (kind)
-        *kind = resultKind;
+    PreparedSearch prepared;
+    prepared.kind = searchKindOf(tables.first().table);
+    const bool tableRepeated = std::count_if(tables.begin(), tables.end(), [&](const FromTable& t) {
+                                   return t.table.compare(tables.first().table, Qt::CaseInsensitive) == 0;
+                               }) > 1;
 
     // The select list: "*" expanded, date fields as their text.
     QString distinct;
@@ -207,25 +220,36 @@ Result<QString> prepareSearchQuery(db::Database& db, const QString& query, const
             item = rewriteDateFields(item, allDateFields, QStringLiteral("~D"));
     }
     if (!grouped) {
-        const QStringList keys = hiddenKeys(resultKind);
+        const QString alias = tables.first().alias;
+        const QStringList keys = hiddenKeys(prepared.kind);
         for (int n = 0; n < keys.size(); ++n)
-            items << tables.first().alias + QStringLiteral(".[") + keys[n] + QStringLiteral("] [") + hiddenName(n) +
-                         u']';
+            items << alias + QStringLiteral(".[") + keys[n] + QStringLiteral("] [") + hiddenName(n) + u']';
+        if (!keys.isEmpty() && distinct.isEmpty() && !tableRepeated) {
+            items << alias + QStringLiteral(".[") + QString::fromUtf16(db::RecNoColumn) + QStringLiteral("] [") +
+                         RowIdName + u']';
+            prepared.rowTable = defs.value(alias.toUpper()).name;
+        }
     }
     clauses[select].text = distinct + items.join(QStringLiteral(", "));
     for (qsizetype i = 0; i < clauses.size(); ++i)
         if (i != select && i != from)
             clauses[i].text = rewriteDateFields(clauses[i].text, allDateFields, QStringLiteral("~J"));
-    return replaceJdates(joinClauses(clauses), dates);
+    Result<QString> statement = replaceJdates(joinClauses(clauses), dates);
+    if (!statement)
+        return statement.error();
+    prepared.statement = *statement;
+    return prepared;
 }
 
 Result<SearchResult> runSearchQuery(db::Database& db, const QString& query, const DateConfig& dates)
 {
+    Result<PreparedSearch> prepared = prepareSearchQuery(db, query, dates);
+    if (!prepared)
+        return prepared.error();
     SearchResult result;
-    Result<QString> statement = prepareSearchQuery(db, query, dates, &result.kind);
-    if (!statement)
-        return statement.error();
-    result.statement = *statement;
+    result.kind = prepared->kind;
+    result.statement = prepared->statement;
+    result.rowTable = prepared->rowTable;
     Result<std::unique_ptr<db::UserQuery>> run = db::UserQuery::prepare(db, result.statement);
     if (!run)
         return run.error();

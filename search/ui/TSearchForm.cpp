@@ -4,9 +4,11 @@
 #include "print/PrintSettings.h"
 #include "print/ui/PrintDestination.h"
 #include "print/ui/TPrintProgressForm.h"
+#include "search/ResultEditing.h"
 #include "search/SearchOutput.h"
 #include "settings/Preferences.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,9 +168,49 @@ int SearchResultModel::columnCount(const QModelIndex& parent) const
 
 QVariant SearchResultModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid())
         return {};
-    return m_result.rows.value(index.row()).value(m_columns.value(index.column())).toString();
+    const int column = m_columns.value(index.column());
+    if (role == Qt::EditRole && m_access.editText)
+        return m_access.editText(index.row(), column);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return m_result.rows.value(index.row()).value(column).toString();
+}
+
+void SearchResultModel::setEditing(QList<bool> editable, ResultCellAccess access)
+{
+    m_editable = std::move(editable);
+    m_access = std::move(access);
+}
+
+void SearchResultModel::stopEditing()
+{
+    m_editable.clear();
+    m_access = {};
+}
+
+Qt::ItemFlags SearchResultModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_editable.value(m_columns.value(index.column())))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SearchResultModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_access.write)
+        return false;
+    const int column = m_columns.value(index.column());
+    if (m_access.editText && m_access.editText(index.row(), column) == value.toString())
+        return false;  // left as it was: nothing to store
+    const std::optional<db::DbValue> shown = m_access.write(index.row(), column, value.toString());
+    if (!shown)
+        return false;
+    m_result.rows[index.row()][column] = *shown;
+    emit dataChanged(index, index);
+    return true;
 }
 
 QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -239,17 +281,9 @@ TSearchForm::TSearchForm(SearchFormHost host, QWidget* parent)
     m_records->setObjectName(QStringLiteral("RecordsLabel"));
     m_editing = button(QStringLiteral("Enable editing below"), QStringLiteral("EditingButton"));
     m_editing->setCheckable(true);
-    // Writing to the result's cells is not offered yet.
     m_editing->setEnabled(false);
-    m_editing->setToolTip(QStringLiteral("Editing results comes with a later version"));
-    connect(m_editing, &QPushButton::toggled, this, [this](bool on) {
-        if (on && m_host.prefs && m_host.prefs->flag(SettingKey::WarnQuery) && m_host.prompts &&
-            !m_host.prompts->confirm(
-                QStringLiteral("Editing record codes and other internal fields may result in errors in the database"),
-                MessageKind::Warning)) {
-            m_editing->setChecked(false);
-        }
-    });
+    m_editing->setToolTip(QStringLiteral("Enable editing"));
+    connect(m_editing, &QPushButton::toggled, this, &TSearchForm::setEditing);
 
     m_model = new SearchResultModel(this);
     m_resultView = new QTableView;
@@ -681,8 +715,11 @@ bool TSearchForm::search()
         const QSignalBlocker blocker(m_editor);
         m_editor->setPlainText(text);
     }
+    db::Database* reader = queryDatabase(*db);
+    if (!reader)
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Result<SearchResult> found = runSearchQuery(*db, text, dates());
+    Result<SearchResult> found = runSearchQuery(*reader, text, dates());
     QApplication::restoreOverrideCursor();
     if (!found) {
         warn(found.message(), true);
@@ -694,6 +731,8 @@ bool TSearchForm::search()
         updateHistoryLabel();
     }
     const qsizetype count = found->rows.size();
+    m_editing->setChecked(false);
+    m_editing->setEnabled(count > 0);
     m_model->setResult(std::move(*found));
     m_records->setText(QString::number(count) + (count == 1 ? QStringLiteral(" record") : QStringLiteral(" records")) +
                        QStringLiteral(" found"));
@@ -983,6 +1022,97 @@ void TSearchForm::rebuildSqlText()
     m_editor->setPlainText(sqlPageQuery(m_tables->currentItem()->text(), marked, all, criteria, options()).join(u'\n'));
 }
 
+db::Database* TSearchForm::queryDatabase(db::Database& db)
+{
+    if (m_readerOf != &db || !m_reader) {
+        m_reader.reset();
+        m_readerOf = nullptr;
+        Result<std::unique_ptr<db::Database>> reader =
+            db::Database::open(db.fileName(), db::Database::Access::ReadOnly);
+        if (!reader) {
+            warn(reader.message(), true);
+            return nullptr;
+        }
+        m_reader = std::move(*reader);
+        m_readerOf = &db;
+    }
+    return m_reader.get();
+}
+
+void TSearchForm::databaseClosing()
+{
+    setEditing(false);
+    m_editing->setEnabled(false);
+    m_model->setResult({});
+    m_records->setText(QStringLiteral("Records found"));
+    m_reader.reset();
+    m_readerOf = nullptr;
+    m_fieldsOf = nullptr;
+}
+
+void TSearchForm::setEditing(bool on)
+{
+    if (m_editing->isChecked() != on) {
+        m_editing->setChecked(on);  // comes back here through toggled
+        return;
+    }
+    db::Database* db = m_host.database ? m_host.database() : nullptr;
+    if (on && (!db || db->isReadOnly())) {
+        m_editing->setChecked(false);
+        return;
+    }
+    if (on && m_host.prefs && m_host.prefs->flag(SettingKey::WarnQuery) && m_host.prompts &&
+        !m_host.prompts->confirm(
+            QStringLiteral("Editing record codes and other internal fields may result in errors in the database"),
+            MessageKind::Warning)) {
+        m_editing->setChecked(false);
+        return;
+    }
+    m_editing->setToolTip(on ? QStringLiteral("Disable editing") : QStringLiteral("Enable editing"));
+    if (!on) {
+        // A cell being typed in is written before editing ends.
+        if (QWidget* editor = QApplication::focusWidget();
+            editor && editor != m_resultView && m_resultView->isAncestorOf(editor)) {
+            emit m_resultView->itemDelegate()->commitData(editor);
+            emit m_resultView->itemDelegate()->closeEditor(editor);
+        }
+        m_model->stopEditing();
+        m_resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_resultView->setSelectionBehavior(QAbstractItemView::SelectRows);
+        return;
+    }
+    const SearchResult& result = m_model->result();
+    QList<bool> editable;
+    for (int c = 0; c < int(result.columns.size()); ++c)
+        editable << isEditableColumn(*db, result, c);
+    ResultCellAccess access;
+    access.editText = [this](int row, int column) {
+        db::Database* db = m_host.database ? m_host.database() : nullptr;
+        if (!db)
+            return QString();
+        Result<QString> text = resultCellEditText(*db, m_model->result(), row, column, dates());
+        return text ? *text : m_model->result().rows.value(row).value(column).toString();
+    };
+    access.write = [this](int row, int column, const QString& text) -> std::optional<db::DbValue> {
+        db::Database* db = m_host.database ? m_host.database() : nullptr;
+        if (!db || !m_host.editingOptions)
+            return std::nullopt;
+        Result<CellWritten> written =
+            writeResultCell(*db, m_model->result(), row, column, text, m_host.editingOptions());
+        if (!written) {
+            warn(written.message(), true);
+            return std::nullopt;
+        }
+        if (m_host.chartChanged)
+            m_host.chartChanged(written->chart);
+        return written->shown;
+    };
+    m_model->setEditing(std::move(editable), std::move(access));
+    m_resultView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_resultView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                                  QAbstractItemView::SelectedClicked);
+}
+
 void TSearchForm::warn(const QString& message, bool error)
 {
     if (m_host.prompts)
@@ -999,6 +1129,7 @@ void TSearchForm::showEvent(QShowEvent* event)
 
 void TSearchForm::hideEvent(QHideEvent* event)
 {
+    setEditing(false);
     QDialog::hideEvent(event);
     emit closed();
 }

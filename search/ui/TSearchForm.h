@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/db/Database.h"
 #include "core/GenDate.h"
 #include "print/PrintJob.h"
+#include "records/RecordEditing.h"
 #include "search/QueryHistory.h"
 #include "search/SearchConditions.h"
 #include "search/SearchRunner.h"
@@ -10,6 +12,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,9 +30,6 @@ class QTreeWidget;
 
 namespace tw {
 
-namespace db {
-class Database;
-}
 class Preferences;
 class UserPrompts;
 
@@ -50,6 +51,19 @@ struct SearchFormHost {
     std::function<void(qint64 personCode, qint64 order)> openAlias;
     // The record a picture, object or note belongs to.
     std::function<void(const QString& recordType, qint64 code)> openOwner;
+    // How the data forms save, for edits made in the grid; and what the
+    // chart must draw again after one.
+    std::function<EditingOptions()> editingOptions;
+    std::function<void(const ChartChanges&)> chartChanged;
+};
+
+// Reads and writes the cells of a result while it is being edited (by
+// result row and result column).
+struct ResultCellAccess {
+    std::function<QString(int row, int column)> editText;
+    // The value the cell shows after the write; none when it was refused
+    // (and the reason shown).
+    std::function<std::optional<db::DbValue>(int row, int column, const QString& text)> write;
 };
 
 // The rows of a search result, its shown columns only.
@@ -61,15 +75,23 @@ public:
     const SearchResult& result() const { return m_result; }
     // The result's column behind a shown one.
     int sourceColumn(int shown) const { return m_columns.value(shown, -1); }
+    // Editing on: the result columns that may be written, and how.
+    void setEditing(QList<bool> editable, ResultCellAccess access);
+    void stopEditing();
+    bool isEditing() const { return !m_editable.isEmpty(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
     SearchResult m_result;
     QList<int> m_columns;
+    QList<bool> m_editable;  // per result column; empty when not editing
+    ResultCellAccess m_access;
 };
 
 // "Search": the Person, Family, Source and SQL Query pages, the shared
@@ -89,6 +111,9 @@ public:
 
     // The field lists of the grids and the tree, from the open database.
     void reloadFields();
+    // Lets go of everything read from the database about to close: the
+    // result, editing, the query connection.
+    void databaseClosing();
     // Builds the current page's query, shows it in the editor and runs it;
     // false when a check or the database refused it (the message was shown
     // and the previous result stays).
@@ -124,6 +149,9 @@ public:
     SearchResultModel* resultModel() const { return m_model; }
     QPushButton* editingButton() const { return m_editing; }
     const QueryHistory& history() const { return m_history; }
+    // Turns editing of the result on (after the warning, when the
+    // preferences ask for it) or off.
+    void setEditing(bool on);
     int historyIndex() const { return m_historyIndex; }
 
 signals:
@@ -150,6 +178,8 @@ private:
     void updateHistoryLabel();
     void showResultMenu(const QPoint& pos);
     void warn(const QString& message, bool error = false);
+    // The connection user queries run on: the open database, read-only.
+    db::Database* queryDatabase(db::Database& db);
 
     SearchFormHost m_host;
     QTabWidget* m_tabs;
@@ -203,9 +233,10 @@ private:
 
     QueryHistory m_history;
     int m_historyIndex = -1;
-    bool m_building = false;
-    const db::Database* m_fieldsOf =
-        nullptr;  // the database the field lists were read from  // the SQL page's controls are being filled
+    bool m_building = false;                   // the SQL page's controls are being filled
+    const db::Database* m_fieldsOf = nullptr;  // the database the field lists were read from
+    std::unique_ptr<db::Database> m_reader;
+    const db::Database* m_readerOf = nullptr;
 };
 
 }  // namespace tw

@@ -17,6 +17,7 @@
 #include "maintenance/NewDatabase.h"
 #include "maintenance/ui/TMergeFieldsForm.h"
 #include "records/ui/DataForms.h"
+#include "search/ui/TSearchForm.h"
 #include "settings/AppPaths.h"
 #include "shell/ui/TMainForm.h"
 #include "tree/ChartArrangement.h"
@@ -61,6 +62,8 @@ bool TMainForm::leaveDatabase()
     m_dataForms = nullptr;
     m_chartTracker.reset();
     m_treeArea->setModel(nullptr, {});
+    if (m_searchForm)
+        m_searchForm->databaseClosing();
     if (m_session) {
         (void)m_session->writeDatabaseSettings();
         m_session->closeDatabase();
@@ -77,6 +80,8 @@ void TMainForm::enterDatabase(const QString& renamedTo)
     refreshDatabaseMenu();
     updateMainCaption();
     rebuildTreeArea();
+    if (m_searchForm && m_searchForm->isVisible())
+        m_searchForm->reloadFields();
 }
 
 std::optional<QString> TMainForm::askAndCreateNewDatabase(NewDatabasePurpose purpose, NewDatabaseKind kind)

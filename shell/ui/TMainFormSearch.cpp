@@ -75,6 +75,12 @@ void TMainForm::toggleSearchForm(bool shown)
             else
                 QApplication::beep();
         };
+        host.editingOptions = [this] {
+            return editingOptions();
+        };
+        host.chartChanged = [this](const ChartChanges& changes) {
+            applyChartChanges(changes);
+        };
         m_searchForm = new TSearchForm(std::move(host), this);
         connect(m_searchForm, &TSearchForm::closed, this, [this] { m_searchAction->setChecked(false); });
     }

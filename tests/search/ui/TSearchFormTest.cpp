@@ -1,5 +1,6 @@
 #include "search/ui/TSearchForm.h"
 
+#include "core/db/Query.h"
 #include "ReportFixture.h"
 #include "ScriptedPrompts.h"
 #include "settings/Preferences.h"
@@ -184,4 +185,52 @@ TEST(TSearchFormTest, RefusedQueryKeepsThePreviousResultAndExportQuotes)
     const QStringList lines = QString::fromUtf8(f.data.folder.read(u"found.txt"_s)).split(u'\n');
     EXPECT_EQ(lines.value(0), u"\"Description\""_s);
     EXPECT_EQ(lines.value(1), u"\"Ann Green\""_s);
+}
+
+TEST(TSearchFormTest, EditingWarnsWritesTheRecordAndEndsWithTheWindow)
+{
+    FormFixture f;
+    QList<ChartChanges> redrawn;
+    SearchFormHost host = f.host();
+    host.editingOptions = [] {
+        return EditingOptions();
+    };
+    host.chartChanged = [&redrawn](const ChartChanges& changes) {
+        redrawn << changes;
+    };
+    TSearchForm form(std::move(host));
+    form.show();
+    EXPECT_FALSE(form.editingButton()->isEnabled());
+    form.tabs()->setCurrentIndex(TSearchForm::SqlPage);
+    form.sqlEditor()->setPlainText(u"SELECT Code, Surname FROM People WHERE Code = 4"_s);
+    ASSERT_TRUE(form.search());
+    ASSERT_TRUE(form.editingButton()->isEnabled());
+    SearchResultModel& model = *form.resultModel();
+    const QModelIndex code = model.index(0, 0), surname = model.index(0, 1);
+    EXPECT_FALSE(model.flags(surname) & Qt::ItemIsEditable);
+
+    // The warning is asked first; "No" leaves the grid read-only.
+    f.prompts = test::ScriptedPrompts({MessageResult::No, MessageResult::Yes});
+    form.editingButton()->click();
+    EXPECT_FALSE(form.editingButton()->isChecked());
+    EXPECT_FALSE(model.flags(surname) & Qt::ItemIsEditable);
+    form.editingButton()->click();
+    ASSERT_TRUE(form.editingButton()->isChecked());
+    ASSERT_EQ(f.prompts.asked.size(), 2);
+    EXPECT_TRUE(f.prompts.asked[1].text.startsWith(u"Editing record codes"_s));
+    EXPECT_EQ(form.editingButton()->toolTip(), u"Disable editing"_s);
+    EXPECT_FALSE(model.flags(code) & Qt::ItemIsEditable);
+    ASSERT_TRUE(model.flags(surname) & Qt::ItemIsEditable);
+
+    EXPECT_TRUE(model.setData(surname, u"Greene"_s));
+    EXPECT_EQ(surname.data().toString(), u"Greene"_s);
+    EXPECT_TRUE(db::Query::scalar(*f.data.db, u"SELECT Description FROM People WHERE Code = 4"_s)
+                    ->toString()
+                    .contains(u"Ann Greene"_s));
+    ASSERT_EQ(redrawn.size(), 1);
+    EXPECT_TRUE(redrawn[0].familiesToSketch.contains(2));
+
+    form.close();
+    EXPECT_FALSE(form.editingButton()->isChecked());
+    EXPECT_FALSE(model.flags(surname) & Qt::ItemIsEditable);
 }
