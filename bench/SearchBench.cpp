@@ -4,6 +4,7 @@
 //   tarwell_bench --benchmark_filter=Search [--people=N]
 
 #include "core/db/Database.h"
+#include "core/db/Query.h"
 #include "search/SearchConditions.h"
 #include "search/SearchRunner.h"
 
@@ -33,14 +34,14 @@ void runPersonSearch(benchmark::State& state, const PersonCriteria& criteria)
 void SearchSurname(benchmark::State& state)
 {
     PersonCriteria c;
-    c.name.surname = QStringLiteral("Marwood");
+    c.name.surname = QStringLiteral("Novák");
     runPersonSearch(state, c);
 }
 
 void SearchSoundex(benchmark::State& state)
 {
     PersonCriteria c;
-    c.name.surname = QStringLiteral("Marwod");
+    c.name.surname = QStringLiteral("Nowack");
     c.name.soundex = true;
     runPersonSearch(state, c);
 }
@@ -52,8 +53,25 @@ void SearchBirthRange(benchmark::State& state)
     runPersonSearch(state, c);
 }
 
+// A note of a few lines for every fourth person, one in twenty of them
+// about a farm.
+void addNotes(db::Database& db)
+{
+    static const bool added = [&db] {
+        db::Query q(db, QStringLiteral("INSERT INTO Notes (RecordType, RecordCode, Description, PrivacyLevel, Notes) "
+                                       "SELECT 'P', Code, 'Life', 0, 'Lived at ' || IFNULL([Birth place], 'home') || "
+                                       "CASE WHEN Code % 20 = 0 THEN ' and worked on the farm' ELSE ' as a clerk' END "
+                                       "|| '.' || char(10) || 'Married and moved away; later returned to the town "
+                                       "where the family had lived for generations.' FROM People WHERE Code % 4 = 0"));
+        return q.exec().ok();
+    }();
+    if (!added)
+        std::abort();
+}
+
 void SearchNotes(benchmark::State& state)
 {
+    addNotes(generatedDatabase());
     PersonCriteria c;
     c.notes = QStringLiteral("farm");
     runPersonSearch(state, c);

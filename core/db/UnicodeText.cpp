@@ -108,11 +108,18 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     const int length = sqlite3_value_bytes(argv[0]);
     // Plain ASCII, the common case in searches, needs no tables.
     if (isAscii(text, length)) {
-        std::string out(text, size_t(length));
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        sqlite3_result_text(ctx, out.data(), length, SQLITE_TRANSIENT);
+        // Written straight into a buffer SQLite takes over: no copy.
+        auto* out = static_cast<char*>(sqlite3_malloc(length + 1));
+        if (!out) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            const char c = text[i];
+            out[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
+        out[length] = 0;
+        sqlite3_result_text(ctx, out, length, sqlite3_free);
         return;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -191,6 +198,30 @@ template <typename Text> bool likeMatch(const Text& pattern, const Text& text, U
     return p == pattern.size();
 }
 
+// A LIKE pattern folded once per statement: the pattern and the escape
+// are the same for every row.
+struct FoldedPattern {
+    std::vector<UChar32> points;
+    bool needsNonAscii = false;  // holds a character no ASCII text has
+};
+
+const FoldedPattern& foldedPattern(sqlite3_context* ctx, sqlite3_value* pattern, UChar32 escape)
+{
+    if (auto* cached = static_cast<FoldedPattern*>(sqlite3_get_auxdata(ctx, 0)))
+        return *cached;
+    auto* folded = new FoldedPattern{foldedCodePoints(pattern)};
+    for (UChar32 c : folded->points)
+        if (c >= 0x80 && c != escape)
+            folded->needsNonAscii = true;
+    sqlite3_set_auxdata(ctx, 0, folded, [](void* p) { delete static_cast<FoldedPattern*>(p); });
+    // SQLite may drop the data at once (a pattern that is not a constant).
+    if (auto* kept = static_cast<FoldedPattern*>(sqlite3_get_auxdata(ctx, 0)))
+        return *kept;
+    thread_local FoldedPattern uncached;
+    uncached = FoldedPattern{foldedCodePoints(pattern)};
+    return uncached;
+}
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -206,24 +237,25 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         escape = e[0];
     }
-    // ASCII on both sides folds by itself.
-    const auto asciiFolded = [](sqlite3_value* v, std::string& out) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        const int length = sqlite3_value_bytes(v);
-        if (!text || !isAscii(text, length))
-            return false;
-        out.assign(text, size_t(length));
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        return true;
-    };
-    std::string pattern, text;
-    if (escape < 0x80 && asciiFolded(argv[0], pattern) && asciiFolded(argv[1], text)) {
-        sqlite3_result_int(ctx, likeMatch(pattern, text, escape) ? 1 : 0);
+    const FoldedPattern& pattern = foldedPattern(ctx, argv[0], escape);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int length = sqlite3_value_bytes(argv[1]);
+    // ASCII text folds by itself, without tables or allocations.
+    if (text && isAscii(text, length)) {
+        if (pattern.needsNonAscii) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+        thread_local std::vector<UChar32> folded;
+        folded.resize(size_t(length));
+        for (int i = 0; i < length; ++i) {
+            const char c = text[i];
+            folded[size_t(i)] = UChar32(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        sqlite3_result_int(ctx, likeMatch(pattern.points, folded, escape) ? 1 : 0);
         return;
     }
-    sqlite3_result_int(ctx, likeMatch(foldedCodePoints(argv[0]), foldedCodePoints(argv[1]), escape) ? 1 : 0);
+    sqlite3_result_int(ctx, likeMatch(pattern.points, foldedCodePoints(argv[1]), escape) ? 1 : 0);
 }
 
 }  // namespace

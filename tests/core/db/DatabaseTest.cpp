@@ -141,6 +141,14 @@ TEST(Database, UpperAndLikeFollowUnicode)
         {QStringLiteral("SELECT '100%' LIKE '100!%' ESCAPE '!'"), 1},
         {QStringLiteral("SELECT '1000' LIKE '100!%' ESCAPE '!'"), 0},
         {QStringLiteral("SELECT 'abcabd' LIKE '%abd'"), 1},
+        // One pattern over many rows (folded once), and a pattern per row.
+        {QStringLiteral("SELECT count(*) FROM (VALUES ('Novák'), ('Novak'), ('NOVÁKOVÁ'), (NULL)) "
+                        "WHERE column1 LIKE '%novák%'"),
+         2},
+        {QStringLiteral("SELECT count(*) FROM (VALUES ('abc', 'A%'), ('abc', 'b%'), ('Éa', 'é_')) "
+                        "WHERE column1 LIKE column2"),
+         2},
+        {QStringLiteral("SELECT 'kelvin' LIKE '\u212Aelvin'"), 1},  // the Kelvin sign folds to ASCII
     };
     for (const Case& c : cases)
         EXPECT_EQ(db.scalar(c.sql), c.expected) << c.sql.toStdString();
