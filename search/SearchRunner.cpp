@@ -161,7 +161,8 @@ Result<PreparedSearch> prepareSearchQuery(db::Database& db, const QString& query
             select = i;
         else if (clauses[i].keyword == u"FROM" && from < 0)
             from = i;
-        else if (clauses[i].keyword == u"GROUP" || clauses[i].keyword == u"UNION")
+        else if (clauses[i].keyword == u"GROUP" || clauses[i].keyword == u"UNION" || clauses[i].keyword == u"EXCEPT" ||
+                 clauses[i].keyword == u"INTERSECT")
             grouped = true;
     }
     const auto invalid = [] {

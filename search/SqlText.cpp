@@ -6,9 +6,10 @@ namespace {
 
 const QStringList& clauseKeywords()
 {
-    static const QStringList words = {QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
-                                      QStringLiteral("ORDER"),  QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-                                      QStringLiteral("UNION")};
+    static const QStringList words = {QStringLiteral("SELECT"), QStringLiteral("FROM"),   QStringLiteral("WHERE"),
+                                      QStringLiteral("ORDER"),  QStringLiteral("GROUP"),  QStringLiteral("HAVING"),
+                                      QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+                                      QStringLiteral("LIMIT")};
     return words;
 }
 

@@ -10,7 +10,7 @@
 namespace tw {
 
 // One clause of a query: its keyword (SELECT, FROM, WHERE, ORDER, GROUP,
-// HAVING, UNION, upper-case) and the text after it.
+// HAVING, UNION, EXCEPT, INTERSECT, LIMIT, upper-case) and the text after it.
 struct SqlClause {
     QString keyword;
     QString text;

@@ -292,7 +292,12 @@ TSearchForm::TSearchForm(SearchFormHost host, QWidget* parent)
     m_resultView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_resultView, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    m_resultView->verticalHeader()->setDefaultSectionSize(m_resultView->fontMetrics().height() + 8);
+    // While editing, a double-click on a cell that can be edited edits it.
+    connect(m_resultView, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!(m_model->flags(index) & Qt::ItemIsEditable))
+            openRow(index.row());
+    });
     connect(m_resultView, &QTableView::customContextMenuRequested, this, &TSearchForm::showResultMenu);
 
     auto* resultRow = new QHBoxLayout;
@@ -606,6 +611,12 @@ void TSearchForm::reloadFields()
     };
     branch(QStringLiteral("Person"), citedPersonFields(*db));
     branch(QStringLiteral("Family"), citedFamilyFields(*db));
+    // A list without a current row takes its first one when it gets the
+    // focus, which would replace the query in the editor.
+    if (!m_tables->currentItem()) {
+        const QSignalBlocker blocker(m_tables);
+        m_tables->setCurrentRow(0);
+    }
     tableChosen();
 }
 
@@ -1100,7 +1111,7 @@ void TSearchForm::setEditing(bool on)
         Result<CellWritten> written =
             writeResultCell(*db, m_model->result(), row, column, text, m_host.editingOptions());
         if (!written) {
-            warn(written.message(), true);
+            warn(m_model->result().columns.value(column) + QStringLiteral(": ") + written.message(), true);
             return std::nullopt;
         }
         if (m_host.chartChanged)
@@ -1110,7 +1121,7 @@ void TSearchForm::setEditing(bool on)
     m_model->setEditing(std::move(editable), std::move(access));
     m_resultView->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_resultView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
-                                  QAbstractItemView::SelectedClicked);
+                                  QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
 }
 
 void TSearchForm::warn(const QString& message, bool error)

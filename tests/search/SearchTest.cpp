@@ -144,6 +144,20 @@ TEST(SearchTest, DateFieldsShowTheirTextAndCompareByDay)
         {});
     ASSERT_TRUE(later.ok()) << later.message().toStdString();
     EXPECT_EQ(firstCells(*later), (QStringList{u"William"_s, u"Emily"_s, u"Thomas"_s}));
+    // What SQLite adds to the language: LIMIT, and compound selects (which get no hidden keys).
+    const struct {
+        const char16_t* query;
+        QStringList found;
+    } more[] = {
+        {u"SELECT P.[Firstnames] FROM People P WHERE P.[Birth date] > 0 ORDER BY P.[Birth date] LIMIT 2",
+         {u"John"_s, u"Mary"_s}},
+        {u"SELECT Surname FROM People WHERE Code < 3 EXCEPT SELECT Surname FROM People WHERE Code = 2", {u"Smith"_s}},
+    };
+    for (const auto& m : more) {
+        const Result<SearchResult> r = runSearchQuery(*f.db, QString::fromUtf16(m.query), {});
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(firstCells(*r), m.found) << QString::fromUtf16(m.query).toStdString();
+    }
     EXPECT_EQ(runSearchQuery(*f.db, u"SELECT FROM People"_s, {}).message(),
               u"You must select a field from the table."_s);
 }
