@@ -307,6 +307,8 @@ void PrintJob::drawTextAt(int x, const QString& text)
         m_lastX = x + int(line.size());
         return;
     }
+    // The line is as high as its tallest text, the first of a page too.
+    m_lineHeight = std::max(m_lineHeight, currentLineHeight());
     const bool wanted = pageWanted() && openSheet();
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const bool reference = i % 2 == 1;

@@ -152,8 +152,6 @@ public:
     int paperHeight() const;
     // Asks the monitor; true once the job is aborted.
     bool abortRequested() { return checkAbort(); }
-    // The drawn target, for what draws beside the line flow (charts); none
-    // for a text file.
     // The target, for measuring; nothing for a text file.
     PrintSurface* surface() const { return isTextFile() ? nullptr : m_surface.get(); }
     // The target for drawing on the current page: its sheet begins now if

@@ -80,12 +80,21 @@ Status printSearchResult(PrintJob& job, const SearchResult& r)
         }
         job.newLine();
     };
-    job.setFont(bold);
-    printRow([&r](int c) { return r.columns[c]; });
-    job.setFont(job.baseFont());
+    // The headings begin every page.
+    const auto printHeadings = [&] {
+        job.setFont(bold);
+        printRow([&r](int c) { return r.columns[c]; });
+        job.setFont(job.baseFont());
+    };
+    printHeadings();
+    int page = job.pageNumber();
     for (const auto& row : r.rows) {
         if (job.abortRequested())
             return Error{ErrorCode::Aborted, QStringLiteral("Printing was aborted."), {}};
+        if (job.pageNumber() != page) {
+            page = job.pageNumber();
+            printHeadings();
+        }
         printRow([&row](int c) { return row.value(c).toString(); });
     }
     return {};

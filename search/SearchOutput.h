@@ -10,7 +10,7 @@ namespace tw {
 class PrintJob;
 
 // The shown columns of a result as a table on the job's pages: the
-// headings in bold, then a line per row; each column as wide as its widest
+// headings in bold at the top of every page, then a line per row; each column as wide as its widest
 // cell up to a limit ("Description" may take more), values cut to fit.
 Status printSearchResult(PrintJob& job, const SearchResult& r);
 

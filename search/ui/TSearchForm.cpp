@@ -411,10 +411,15 @@ QWidget* TSearchForm::sourcePage()
     m_inFamilies->setObjectName(QStringLiteral("InFamiliesCB"));
     m_fieldTree = new QTreeWidget;
     m_fieldTree->setObjectName(QStringLiteral("FieldsTree"));
-    m_fieldTree->setHeaderLabel(QStringLiteral("&Fields"));
+    m_fieldTree->setHeaderHidden(true);
     m_fieldTree->setVisible(false);
-    const auto treeShown = [this] {
-        m_fieldTree->setVisible(m_inPeople->isChecked() || m_inFamilies->isChecked());
+    auto* fieldsLabel = new QLabel(QStringLiteral("&Fields"));
+    fieldsLabel->setBuddy(m_fieldTree);
+    fieldsLabel->setVisible(false);
+    const auto treeShown = [this, fieldsLabel] {
+        const bool shown = m_inPeople->isChecked() || m_inFamilies->isChecked();
+        m_fieldTree->setVisible(shown);
+        fieldsLabel->setVisible(shown);
     };
     connect(m_inPeople, &QCheckBox::toggled, this, treeShown);
     connect(m_inFamilies, &QCheckBox::toggled, this, treeShown);
@@ -431,8 +436,9 @@ QWidget* TSearchForm::sourcePage()
     inRow->addWidget(m_inFamilies);
     inRow->addStretch(1);
     referenceLayout->addLayout(inRow, 3, 1);
-    referenceLayout->addWidget(m_fieldTree, 4, 0, 1, 2);
-    referenceLayout->setRowStretch(4, 1);
+    referenceLayout->addWidget(fieldsLabel, 4, 0, 1, 2);
+    referenceLayout->addWidget(m_fieldTree, 5, 0, 1, 2);
+    referenceLayout->setRowStretch(5, 1);
 
     m_documentGrid = criteriaGrid(QStringLiteral("DocumentGrid"));
     m_repositoryGrid = criteriaGrid(QStringLiteral("RepositoryGrid"));

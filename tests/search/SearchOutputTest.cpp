@@ -1,9 +1,14 @@
 #include "search/SearchOutput.h"
 
+#include "print/PageSetup.h"
+#include "print/PdfFinishing.h"
 #include "print/PrintOutput.h"
+#include "print/PrintSettings.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -71,4 +76,39 @@ TEST(SearchOutputTest, PrintsHeadingsAndCutsValuesToTheirColumns)
         row(u"A very long description that goes on far beyond any column"_s, u"Agricultural labourer and carter"_s)));
     EXPECT_TRUE(trimmed.contains(u"Ann Green"_s));
     EXPECT_FALSE(lines.join(u'\n').contains(u"DblClick"_s));
+}
+
+TEST(SearchOutputTest, EveryPrintedPageBeginsWithTheHeadings)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    test::TempFolder folder;
+    PrintJobSetup setup;
+    setup.fileName = folder.filePath(u"found.pdf"_s);
+    setup.margins = {100, 100, 100, 100, 50};
+    setup.baseFont = QFont(u"DejaVu Sans"_s, 10);
+    for (QFont& font : setup.fonts)
+        font = setup.baseFont;
+    SearchResult r = sample();
+    r.rows.clear();
+    for (int i = 1; i <= 150; ++i)
+        r.rows << QList<db::DbValue>{db::DbValue(u"Person %1"_s.arg(i)), db::DbValue(u"Clerk"_s), db::DbValue(i)};
+    const auto out = PrintOutput::pdfFile(setup, pageLayoutFor(PageSetupValues()), PdfFinishing(), nullptr);
+    ASSERT_TRUE(out->begin().ok());
+    ASSERT_TRUE(printSearchResult(out->job(), r).ok());
+    ASSERT_TRUE(out->finish().ok());
+
+    QProcess tool;
+    tool.start(pdftotext, {u"-layout"_s, setup.fileName, u"-"_s});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& page : pages) {
+        const QStringList lines = page.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        // The headings stand on a line of their own, above the first row.
+        EXPECT_EQ(lines[0].simplified(), u"Description Occupation"_s) << page.toStdString();
+        EXPECT_TRUE(lines[1].simplified().startsWith(u"Person "_s)) << page.toStdString();
+    }
 }
