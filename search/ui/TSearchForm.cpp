@@ -43,6 +43,7 @@ namespace {
 constexpr int TypeRole = Qt::UserRole;
 constexpr int NameRole = Qt::UserRole + 1;
 constexpr int MarkedRole = Qt::UserRole + 2;
+constexpr int SearchHelpTopic = 25;
 const QChar FieldMark(0xBB);
 
 const QStringList& sqlTables()
@@ -264,7 +265,7 @@ TSearchForm::TSearchForm(SearchFormHost host, QWidget* parent)
     QPushButton* help = button(QStringLiteral("&Help"), QStringLiteral("HelpButton"));
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_host.help)
-            m_host.help(0);
+            m_host.help(SearchHelpTopic);
     });
 
     auto* optionsRow = new QHBoxLayout;
@@ -293,6 +294,9 @@ TSearchForm::TSearchForm(SearchFormHost host, QWidget* parent)
     m_resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_resultView->verticalHeader()->setDefaultSectionSize(m_resultView->fontMetrics().height() + 8);
+    // Column widths come from the first rows: measuring every row of a large
+    // result would cost more than finding it.
+    m_resultView->horizontalHeader()->setResizeContentsPrecision(200);
     // While editing, a double-click on a cell that can be edited edits it.
     connect(m_resultView, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!(m_model->flags(index) & Qt::ItemIsEditable))
