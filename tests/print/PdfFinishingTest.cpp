@@ -5,26 +5,12 @@
 #include "TestSupport.h"
 
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 
 using namespace tw;
 using tw::test::TempFolder;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A poppler tool's output, or nothing when the tool is not installed.
-std::optional<QString> popplerTool(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 void writePdf(const QString& path, const QString& text)
 {
@@ -64,7 +50,7 @@ TEST(PdfFinishing, InformationEncryptionAndEveryCharacter)
     ASSERT_TRUE(finishPdfFile(path, finishing).ok());
     EXPECT_FALSE(QFile::exists(path + u".finishing"_s));
 
-    const std::optional<QString> info = popplerTool(u"pdfinfo"_s, {u"-upw"_s, u"reader"_s, path});
+    const std::optional<QString> info = test::toolOutput(u"pdfinfo"_s, {u"-upw"_s, u"reader"_s, path});
     if (!info)
         GTEST_SKIP() << "poppler-utils is not installed";
     const QString shown = info->simplified();
@@ -75,9 +61,9 @@ TEST(PdfFinishing, InformationEncryptionAndEveryCharacter)
     EXPECT_TRUE(shown.contains(u"Pages: 2"_s));
     EXPECT_TRUE(shown.contains(u"print:yes copy:no change:no"_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(u"AES-256"_s));
-    EXPECT_FALSE(popplerTool(u"pdfinfo"_s, {path})->contains(u"Pages:"_s)) << "no way in without the password";
+    EXPECT_FALSE(test::toolOutput(u"pdfinfo"_s, {path})->contains(u"Pages:"_s)) << "no way in without the password";
 
-    const std::optional<QString> text = popplerTool(u"pdftotext"_s, {u"-upw"_s, u"reader"_s, path, u"-"_s});
+    const std::optional<QString> text = test::toolOutput(u"pdftotext"_s, {u"-upw"_s, u"reader"_s, path, u"-"_s});
     EXPECT_TRUE(text->contains(names)) << text->toStdString();
 }
 

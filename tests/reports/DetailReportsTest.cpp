@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -155,9 +153,6 @@ TEST(DetailReportsTest, RangeChecksNameTheField)
 
 TEST(DetailReportsTest, PdfCarriesEveryAccentedNameAndOnePagePerFamily)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
     test::ReportFixture f;
     PrintJobSetup setup;
     setup.fileName = f.folder.filePath(u"report.pdf"_s);
@@ -174,13 +169,12 @@ TEST(DetailReportsTest, PdfCarriesEveryAccentedNameAndOnePagePerFamily)
     ASSERT_TRUE(printDetailReport(*f.db, request(ReportKind::FamilyDetails), ReportEnvironment{}, out->job()).ok());
     ASSERT_TRUE(out->finish().ok());
 
-    QProcess tool;
-    tool.start(pdftotext, {setup.fileName, u"-"_s});
-    ASSERT_TRUE(tool.waitForFinished());
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    const std::optional<QString> text = test::toolOutput(u"pdftotext"_s, {setup.fileName, u"-"_s});
+    if (!text)
+        GTEST_SKIP() << "poppler-utils is not installed";
     for (const QString& name : {u"Mary Brontë"_s, u"Jane Dupré"_s, u"Évreux"_s})
-        EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
-    EXPECT_EQ(text.count(u'\f'), 3);  // one page per family
+        EXPECT_TRUE(text->contains(name)) << name.toStdString() << "\n" << text->toStdString();
+    EXPECT_EQ(text->count(u'\f'), 3);  // one page per family
 }
 
 TEST(DetailReportsTest, CensusDropsWhatCameAfterItsDay)

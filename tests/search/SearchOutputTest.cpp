@@ -7,8 +7,6 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -80,9 +78,6 @@ TEST(SearchOutputTest, PrintsHeadingsAndCutsValuesToTheirColumns)
 
 TEST(SearchOutputTest, EveryPrintedPageBeginsWithTheHeadings)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
     test::TempFolder folder;
     PrintJobSetup setup;
     setup.fileName = folder.filePath(u"found.pdf"_s);
@@ -99,10 +94,10 @@ TEST(SearchOutputTest, EveryPrintedPageBeginsWithTheHeadings)
     ASSERT_TRUE(printSearchResult(out->job(), r).ok());
     ASSERT_TRUE(out->finish().ok());
 
-    QProcess tool;
-    tool.start(pdftotext, {u"-layout"_s, setup.fileName, u"-"_s});
-    ASSERT_TRUE(tool.waitForFinished());
-    const QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    const std::optional<QString> text = test::toolOutput(u"pdftotext"_s, {u"-layout"_s, setup.fileName, u"-"_s});
+    if (!text)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QStringList pages = text->split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
     for (const QString& page : pages) {
         const QStringList lines = page.split(u'\n', Qt::SkipEmptyParts);

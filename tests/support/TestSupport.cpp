@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace tw::test {
 
@@ -31,6 +33,17 @@ QByteArray TempFolder::read(const QString& name) const
 QString testDataPath(const QString& relative)
 {
     return QDir(QStringLiteral(TARWELL_TEST_DATA)).filePath(relative);
+}
+
+std::optional<QString> toolOutput(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace tw::test

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tw::test {
 
@@ -24,6 +27,10 @@ private:
 
 // The path of a file under tests/data.
 QString testDataPath(const QString& relative);
+
+// What a command-line tool (pdftotext, pdfinfo, ...) writes to its standard
+// output; nothing when the tool is not installed.
+std::optional<QString> toolOutput(const QString& tool, const QStringList& arguments);
 
 }  // namespace tw::test
 
