@@ -31,7 +31,7 @@ Result<QList<PictureRow>> loadPictureRows(db::Database& db, PictureTable table, 
                              : QStringLiteral("SELECT Code, \"Order\", 0, Description, NULL, 0, 0, Object FROM "
                                               "Objects WHERE RecordType = ? AND RecordCode = ? ORDER BY \"Order\", "
                                               "Code"));
-    q.addBind(owner.type);
+    q.addBind(recordKindText(owner.kind));
     q.addBind(owner.code);
     QList<PictureRow> rows;
     while (q.next()) {
@@ -49,6 +49,14 @@ Result<QList<PictureRow>> loadPictureRows(db::Database& db, PictureTable table, 
     if (!q.status())
         return q.status().error();
     return rows;
+}
+
+bool hasPictureRows(db::Database& db, PictureTable table, const PictureOwner& owner)
+{
+    const Result<db::DbValue> found = db::Query::scalar(
+        db, QStringLiteral("SELECT 1 FROM %1 WHERE RecordType = ? AND RecordCode = ? LIMIT 1").arg(tableName(table)),
+        {recordKindText(owner.kind), owner.code});
+    return found && !found->isNull();
 }
 
 double orderForNewRow(const QList<PictureRow>& rows)
@@ -73,7 +81,8 @@ std::optional<double> orderForMove(const QList<PictureRow>& rows, int moved, int
     return (rows[before - 1].order + rows[before].order) / 2;
 }
 
-Status savePictureRow(db::Database& db, PictureTable table, const PictureOwner& owner, PictureRow& row, bool reuseCodes)
+Status savePictureRow(db::Database& db, PictureTable table, const PictureOwner& owner, PictureRow& row,
+                      PictureSave save, bool reuseCodes)
 {
     const bool pictures = table == PictureTable::Pictures;
     if (pictures && row.inPrints && (row.width <= 0 || row.height <= 0))
@@ -82,8 +91,8 @@ Status savePictureRow(db::Database& db, PictureTable table, const PictureOwner& 
     db::Cursor c(db, tableName(table));
     if (Status s = c.open(); !s)
         return s;
-    if (row.code > 0) {
-        if (!c.setIndex(QString()) || !c.findKey({owner.type, owner.code, row.code}))
+    if (save == PictureSave::StoredRow) {
+        if (!c.setIndex(QString()) || !c.findKey({recordKindText(owner.kind), owner.code, row.code}))
             return makeError(ErrorCode::NoCurrentRecord, QStringLiteral("The picture no longer exists."),
                              tableName(table));
         if (Status s = c.edit(); !s)
@@ -91,13 +100,16 @@ Status savePictureRow(db::Database& db, PictureTable table, const PictureOwner& 
     } else {
         if (Status s = c.append(); !s)
             return s;
-        c.field(PicturesField::RecordType).setString(owner.type);
+        c.field(PicturesField::RecordType).setString(recordKindText(owner.kind));
         c.field(PicturesField::RecordCode).setInt(owner.code);
         if (pictures) {
-            Result<qint64> code = NextCode(db, CodeKind::Pictures, reuseCodes);
-            if (!code)
-                return code.error();
-            c.field(PicturesField::Code).setInt(*code);
+            if (row.code <= 0) {
+                Result<qint64> code = NextCode(db, CodeKind::Pictures, reuseCodes);
+                if (!code)
+                    return code.error();
+                row.code = *code;
+            }
+            c.field(PicturesField::Code).setInt(row.code);
         }
     }
     c.field(PicturesField::Order).setFloat(row.order);

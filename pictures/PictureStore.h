@@ -1,11 +1,14 @@
 #pragma once
 
 #include "base/Result.h"
+#include "core/RecordKind.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace tw {
 
@@ -13,19 +16,22 @@ namespace db {
 class Database;
 }
 
-// The record pictures and objects belong to: "P" person, "F" family, "S"
-// source citation (by its Order), "D" document.
-struct PictureOwner {
-    QString type;
-    qint64 code = 0;
-    bool operator==(const PictureOwner&) const = default;
-};
-
 // Which of the two tables a window lists.
 enum class PictureTable {
     Pictures,
     Objects
 };
+
+// The record pictures and objects belong to: a person, a family, a source
+// citation (by its Order) or a document.
+struct PictureOwner {
+    RecordKind kind = RecordKind::Person;
+    qint64 code = 0;
+    bool operator==(const PictureOwner&) const = default;
+};
+
+// Whether the record has any rows in the table (its button is marked).
+bool hasPictureRows(db::Database& db, PictureTable table, const PictureOwner& owner);
 
 // A row of Pictures (or of Objects: code, order, description and the
 // object's bytes in `data`).
@@ -52,11 +58,17 @@ double orderForNewRow(const QList<PictureRow>& rows);
 // move would leave it where it is.
 std::optional<double> orderForMove(const QList<PictureRow>& rows, int moved, int before);
 
-// Stores the row (a new one gets its code: the next picture code, or the
-// table's own for objects). A picture marked for prints needs a size above
-// 0: "This field must contain a number greater than 0".
+// Whether a save adds the row or changes a stored one.
+enum class PictureSave {
+    NewRow,
+    StoredRow
+};
+// Stores the row. A new picture keeps the code it was given (its file may
+// be named after it) or takes the next picture code; a new object takes
+// the table's own. A picture marked for prints needs a size above 0:
+// "This field must contain a number greater than 0".
 Status savePictureRow(db::Database& db, PictureTable table, const PictureOwner& owner, PictureRow& row,
-                      bool reuseCodes);
+                      PictureSave save, bool reuseCodes);
 Status setPictureOrder(db::Database& db, PictureTable table, qint64 code, double order);
 Status deletePictureRow(db::Database& db, PictureTable table, qint64 code);
 // How many Pictures rows name the file.

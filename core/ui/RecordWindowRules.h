@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RecordKind.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,6 +17,16 @@ class Database;
 class Preferences;
 class UserPrompts;
 
+// The pictures (or objects) window a record's button asks for.
+struct PicturesRequest {
+    RecordKind kind = RecordKind::Person;
+    qint64 code = 0;
+    bool objects = false;
+    QString caption;        // "Pictures of " + the record's description
+    qint64 firstCode = -1;  // the row to show first; -1 the first of the list
+};
+using OpenPictures = std::function<void(const PicturesRequest& request, QWidget* parent)>;
+
 // What a window that shows or edits records (notes, citations, documents,
 // repositories) needs from the program.
 struct RecordWindowContext {
@@ -22,6 +34,7 @@ struct RecordWindowContext {
     Preferences* prefs = nullptr;  // may be none in tests
     UserPrompts* prompts = nullptr;
     std::function<void(int topic)> help;  // may be empty
+    OpenPictures openPictures;            // none: the pictures buttons are disabled
 };
 
 // What every window that edits records shares.

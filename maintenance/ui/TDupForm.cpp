@@ -159,9 +159,8 @@ std::optional<qint64> TDupForm::choose()
 
 RecordWindowContext TDupForm::recordWindows()
 {
-    return {m_context.db, m_context.prefs, m_context.prompts, [this](int topic) {
-                emit helpRequested(topic);
-            }};
+    // The record windows of a duplicate comparison show no pictures.
+    return {m_context.db, m_context.prefs, m_context.prompts, [this](int topic) { emit helpRequested(topic); }, {}};
 }
 
 bool TDupForm::setKept(qint64 code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/Database.h"
+#include "core/ui/RecordWindowRules.h"
 #include "records/FamilyEditing.h"
 #include "records/PersonEditing.h"
 #include "records/RecordEditing.h"
@@ -37,6 +38,8 @@ struct DataFormContext {
     std::function<void(qint64 code, const FamilyPresets& presets)> openFamily;
     // Where the first data window goes (the chart's top-left on the screen).
     std::function<QPoint()> formBase;
+    // The pictures and objects windows; none: their buttons are disabled.
+    OpenPictures openPictures;
 };
 
 }  // namespace tw

@@ -30,12 +30,4 @@ void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Prefere
     });
 }
 
-QPushButton* unavailableButton(QWidget* parent, const QString& text, const QString& hint)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setToolTip(hint);
-    b->setEnabled(false);
-    return b;
-}
-
 }  // namespace tw

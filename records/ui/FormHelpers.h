@@ -20,8 +20,4 @@ class Preferences;
 // preference "&Uppercase surnames".
 void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Preferences* prefs);
 
-// A button whose window belongs to a later part of the program (notes,
-// citations, pictures, objects): present, and disabled until then.
-QPushButton* unavailableButton(QWidget* parent, const QString& text, const QString& hint = {});
-
 }  // namespace tw

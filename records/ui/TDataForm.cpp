@@ -2,6 +2,7 @@
 
 #include "core/UserPrompts.h"
 #include "notes/ui/TNotesPanel.h"
+#include "pictures/PictureStore.h"
 #include "records/ui/FormHelpers.h"
 #include "records/ui/TPickListForm.h"
 #include "settings/Preferences.h"
@@ -147,6 +148,33 @@ QPushButton* TDataForm::createSourceButton(const QString& field, const QString& 
     return b;
 }
 
+QPushButton* TDataForm::createPicturesButton(bool objects)
+{
+    auto* b = new QPushButton(objects ? QStringLiteral("Ob&jects") : QStringLiteral("&Pictures"), this);
+    b->setObjectName(objects ? QStringLiteral("ObjectsButton") : QStringLiteral("PicturesButton"));
+    b->setAutoDefault(false);
+    b->setIcon(citationMark(false));
+    b->setEnabled(bool(m_context.openPictures));
+    m_pictureButtons.append({b, objects});
+    connect(b, &QPushButton::clicked, this, [this, objects] {
+        if (isEditing() && !save())
+            return;
+        m_context.openPictures(
+            {m_kind, m_code, objects,
+             (objects ? QStringLiteral("Objects of ") : QStringLiteral("Pictures of ")) + windowTitle()},
+            this);
+        refreshPictureMarks();
+    });
+    return b;
+}
+
+void TDataForm::refreshPictureMarks()
+{
+    for (const auto& [button, objects] : m_pictureButtons)
+        button->setIcon(citationMark(
+            hasPictureRows(*m_context.db, objects ? PictureTable::Objects : PictureTable::Pictures, {m_kind, m_code})));
+}
+
 QPushButton* TDataForm::sourceButton(const QString& field) const
 {
     for (const auto& [button, name] : m_sourceButtons)
@@ -157,9 +185,8 @@ QPushButton* TDataForm::sourceButton(const QString& field) const
 
 RecordWindowContext TDataForm::recordWindowContext()
 {
-    return {m_context.db, m_context.prefs, m_context.prompts, [this](int topic) {
-                emit helpRequested(topic);
-            }};
+    return {m_context.db, m_context.prefs, m_context.prompts, [this](int topic) { emit helpRequested(topic); },
+            m_context.openPictures};
 }
 
 void TDataForm::openCitations(const QString& field)
@@ -215,6 +242,7 @@ TNotesPanel* TDataForm::createNotesPanel()
 void TDataForm::refreshCompanions()
 {
     refreshCitationMarks();
+    refreshPictureMarks();
     if (m_notes && !m_notes->isEditing())
         m_notes->setOwner(m_code);
 }

@@ -51,6 +51,8 @@ public:
     bool isCited(const QString& field) const { return m_cited.contains(field.toCaseFolded()); }
     // The button of a cited field (the user-field button: field "").
     QPushButton* sourceButton(const QString& field) const;
+    // Marks the pictures and objects buttons of a record that has some.
+    void refreshPictureMarks();
     // What creating the record changed on the chart (before anyone could
     // listen to recordSaved); empty afterwards.
     ChartChanges takeCreationChanges() { return std::exchange(m_creation, {}); }
@@ -80,6 +82,8 @@ protected:
     // A source button for a field; an empty field stands for the user
     // field selected in the grid. Its caption, when empty, is an image only.
     QPushButton* createSourceButton(const QString& field, const QString& caption, const QString& hint);
+    // "&Pictures" or "Ob&jects": the record's window of them.
+    QPushButton* createPicturesButton(bool objects);
     // The "Notes" panel for the record, filled when the record is shown.
     TNotesPanel* createNotesPanel();
     // What the record's companions (notes, citations) show again with the record.
@@ -127,6 +131,7 @@ private:
     std::optional<QStringList> m_newRecord;  // while the record this window made is unsaved
     QTableWidget* m_userGrid = nullptr;
     QList<std::pair<QPushButton*, QString>> m_sourceButtons;  // button, field ("" the grid's)
+    QList<std::pair<QPushButton*, bool>> m_pictureButtons;    // button, objects
     QSet<QString> m_cited;                                    // case-folded field names
     TNotesPanel* m_notes = nullptr;
     QPushButton* m_update = nullptr;

@@ -157,8 +157,7 @@ void TFamilyForm::buildControls()
     QWidget* buttons = createButtonRow(QStringLiteral("Delete family"), kHelpTopic,
                                        {createSourceButton(CitedField::General.toString(), QStringLiteral("&Sources"),
                                                            QStringLiteral("General sources")),
-                                        unavailableButton(this, QStringLiteral("&Pictures")),
-                                        unavailableButton(this, QStringLiteral("Ob&jects")), goTo});
+                                        createPicturesButton(false), createPicturesButton(true), goTo});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(parents);

@@ -169,8 +169,7 @@ void TPersonForm::buildControls()
                                        {aliases,
                                         createSourceButton(CitedField::General.toString(), QStringLiteral("&Sources"),
                                                            QStringLiteral("General sources")),
-                                        unavailableButton(this, QStringLiteral("&Pictures")),
-                                        unavailableButton(this, QStringLiteral("Ob&jects"))});
+                                        createPicturesButton(false), createPicturesButton(true)});
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(notes, 3);

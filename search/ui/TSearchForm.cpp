@@ -824,11 +824,14 @@ void TSearchForm::openRow(int row)
     case SearchKind::Notes: {
         const auto type = key(1);
         const auto code = key(2);
-        if (!type || !code) {
+        if (!type || !code || (r.kind != SearchKind::Notes && !k0)) {
             QApplication::beep();
             return;
         }
-        call(m_host.openOwner, type->toString(), code->toInt());
+        if (r.kind == SearchKind::Notes)
+            call(m_host.openOwner, type->toString(), code->toInt());
+        else
+            call(m_host.openPicture, r.kind == SearchKind::Objects, type->toString(), code->toInt(), k0->toInt());
         return;
     }
     case SearchKind::Other:

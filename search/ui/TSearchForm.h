@@ -49,8 +49,10 @@ struct SearchFormHost {
     // field name, and the citation's order.
     std::function<void(const QString& recordType, qint64 code, const QString& field, qint64 order)> openCitation;
     std::function<void(qint64 personCode, qint64 order)> openAlias;
-    // The record a picture, object or note belongs to.
+    // The record a note belongs to.
     std::function<void(const QString& recordType, qint64 code)> openOwner;
+    // The pictures (objects) window of a record, showing the row with the code.
+    std::function<void(bool objects, const QString& recordType, qint64 recordCode, qint64 code)> openPicture;
     // How the data forms save, for edits made in the grid; and what the
     // chart must draw again after one.
     std::function<EditingOptions()> editingOptions;

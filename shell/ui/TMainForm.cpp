@@ -519,6 +519,9 @@ DataFormContext TMainForm::dataFormContext()
     context.formBase = [this] {
         return m_treeArea->mapToGlobal(QPoint(0, 0));
     };
+    context.openPictures = [this](const PicturesRequest& request, QWidget* parent) {
+        openPictureWindow(request, parent);
+    };
     return context;
 }
 

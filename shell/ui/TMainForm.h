@@ -4,6 +4,7 @@
 #include "database/DatabaseSession.h"
 #include "gedcom/GedcomImport.h"
 #include "maintenance/NewDatabase.h"
+#include "pictures/Scanner.h"
 #include "print/ui/PrintDestination.h"
 #include "records/RecordEditing.h"
 #include "settings/Preferences.h"
@@ -146,6 +147,8 @@ private:
     // What the notes and sources windows need from this window.
     RecordWindowContext recordWindowContext();
     void openSourceDocuments();
+    // The pictures or objects window of a record (modal).
+    void openPictureWindow(const PicturesRequest& request, QWidget* parent);
     void openRepositories();
     // The report window, shown or hidden by File > Print, Print preview,
     // Export PDF file and the print button.
@@ -197,6 +200,7 @@ private:
     class TReportForm* m_reportForm = nullptr;  // made when first asked for, then kept
     QAction* m_printAction = nullptr;
     class TSearchForm* m_searchForm = nullptr;  // made when first asked for, then kept
+    std::unique_ptr<Scanner> m_scanner;         // opened when a picture window first needs it
     QAction* m_searchAction = nullptr;
     TStatusForm* m_statusForm = nullptr;
     std::optional<QStringList> m_ldsTemples;  // the temple list, read once per run

@@ -1,4 +1,6 @@
 #include "core/DateConfigSettings.h"
+#include "core/db/Query.h"
+#include "records/RecordEditing.h"
 #include "records/ui/DataForms.h"
 #include "search/ui/TSearchForm.h"
 #include "shell/ui/TMainForm.h"
@@ -11,6 +13,24 @@
 #include <QApplication>
 
 namespace tw {
+
+namespace {
+
+// What the picture window's caption names the record by.
+QString recordDescription(db::Database* db, RecordKind kind, qint64 code)
+{
+    if (db && kind == RecordKind::Person)
+        return personLine(*db, code).text;
+    if (db && kind == RecordKind::Family)
+        return familyLine(*db, code, 0).text;
+    if (db && kind == RecordKind::Document)
+        if (Result<db::DbValue> title =
+                db::Query::scalar(*db, QStringLiteral("SELECT Title FROM Documents WHERE Code = ?"), {code}))
+            return title->toString();
+    return recordKindText(kind) + QString::number(code);
+}
+
+}  // namespace
 
 void TMainForm::toggleSearchForm(bool shown)
 {
@@ -74,6 +94,18 @@ void TMainForm::toggleSearchForm(bool shown)
                 m_dataForms->openFamily(code);
             else
                 QApplication::beep();
+        };
+        host.openPicture = [this](bool objects, const QString& type, qint64 code, qint64 picture) {
+            const std::optional<RecordKind> kind = recordKindFromText(type);
+            if (!kind) {
+                QApplication::beep();
+                return;
+            }
+            openPictureWindow({*kind, code, objects,
+                               (objects ? QStringLiteral("Objects of ") : QStringLiteral("Pictures of ")) +
+                                   recordDescription(m_session ? m_session->database() : nullptr, *kind, code),
+                               picture},
+                              m_searchForm);
         };
         host.editingOptions = [this] {
             return editingOptions();

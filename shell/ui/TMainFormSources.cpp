@@ -9,8 +9,10 @@ namespace tw {
 
 RecordWindowContext TMainForm::recordWindowContext()
 {
-    return {m_session ? m_session->database() : nullptr, &m_preferences, m_prompts, [this](int topic) {
-                openHelp(topic);
+    return {m_session ? m_session->database() : nullptr, &m_preferences, m_prompts,
+            [this](int topic) { openHelp(topic); },
+            [this](const PicturesRequest& request, QWidget* parent) {
+                openPictureWindow(request, parent);
             }};
 }
 

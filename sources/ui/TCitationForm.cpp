@@ -7,6 +7,7 @@
 #include "sources/ui/TSourceSelForm.h"
 #include "sources/WebSite.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -89,7 +90,16 @@ void TCitationForm::buildControls()
     m_countLine = new QLabel(m_referenceArea);
     m_countLine->setObjectName(QStringLiteral("CountLine"));
     auto* referencePictures = button(m_referenceArea, QStringLiteral("Pictures"), QStringLiteral("ReferencePictures"));
-    referencePictures->setEnabled(false);
+    referencePictures->setEnabled(bool(m_context.openPictures));
+    connect(referencePictures, &QPushButton::clicked, this, [this] {
+        if (m_index < 0 || m_index >= count() || m_citations[m_index].order <= 0) {
+            QApplication::beep();
+            return;
+        }
+        m_context.openPictures(
+            {RecordKind::Citation, m_citations[m_index].order, false, QStringLiteral("Pictures of ") + windowTitle()},
+            this);
+    });
     m_previous = button(m_referenceArea, QStringLiteral("Previous reference"), QStringLiteral("PreviousButton"));
     m_next = button(m_referenceArea, QStringLiteral("Next reference"), QStringLiteral("NextButton"));
     m_new = button(m_referenceArea, QStringLiteral("New reference"), QStringLiteral("NewButton"));
@@ -122,7 +132,15 @@ void TCitationForm::buildControls()
     m_docPublication = memoBox(m_documentArea, QStringLiteral("DocumentPublicationEdit"), 60);
     m_docNotes = memoBox(m_documentArea, QStringLiteral("DocumentNotesEdit"), 60);
     auto* documentPictures = button(m_documentArea, QStringLiteral("Pictures"), QStringLiteral("DocumentPictures"));
-    documentPictures->setEnabled(false);
+    documentPictures->setEnabled(bool(m_context.openPictures));
+    connect(documentPictures, &QPushButton::clicked, this, [this] {
+        if (!m_document || m_document->code <= 0) {
+            QApplication::beep();
+            return;
+        }
+        m_context.openPictures(
+            {RecordKind::Document, m_document->code, false, QStringLiteral("Pictures of ") + m_document->title}, this);
+    });
     m_docNew = button(m_documentArea, QStringLiteral("New document"), QStringLiteral("NewDocumentButton"));
     m_docSelect = button(m_documentArea, QStringLiteral("Select document"), QStringLiteral("SelectDocumentButton"));
     m_docEdit = button(m_documentArea, QStringLiteral("Edit document"), QStringLiteral("EditDocumentButton"));

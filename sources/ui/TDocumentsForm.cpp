@@ -6,6 +6,7 @@
 #include "sources/ui/TRepositoriesForm.h"
 #include "widgets/ui/NamedButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -104,9 +105,16 @@ TDocumentsForm::TDocumentsForm(const RecordWindowContext& context, QWidget* pare
     row(QStringLiteral("&Media"), m_media);
     form->addRow(repositoryBox);
 
-    // Pictures of documents come with the pictures window.
     QPushButton* pictures = namedButton(QStringLiteral("Pictures"), QStringLiteral("PicturesButton"), this);
-    pictures->setEnabled(false);
+    pictures->setEnabled(bool(context.openPictures));
+    connect(pictures, &QPushButton::clicked, this, [this, context] {
+        if (currentCode() <= 0 || (isEditing() && !acceptEdit())) {
+            QApplication::beep();
+            return;
+        }
+        context.openPictures(
+            {RecordKind::Document, currentCode(), false, QStringLiteral("Pictures of ") + m_title->text()}, this);
+    });
 
     for (QLineEdit* box : {m_title, m_author, m_repositorysRef, m_media})
         connect(box, &QLineEdit::textEdited, this, &TDocumentsForm::markEdited);

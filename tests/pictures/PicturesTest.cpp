@@ -243,27 +243,29 @@ TEST(PicturesTest, RowsKeepTheirOrderAndPrintedSize)
     test::TempFolder folder;
     ASSERT_TRUE(createDatabaseTables(folder.path()).ok());
     auto db = std::move(openDatabaseFolder(folder.path()).value());
-    const PictureOwner owner{u"P"_s, 7};
+    const PictureOwner owner{RecordKind::Person, 7};
     PictureRow row;
     row.order = 100;
     row.description = u"Wedding"_s;
     row.filename = u"w.jpg"_s;
-    EXPECT_EQ(savePictureRow(*db, PictureTable::Pictures, owner, row, false).message(),
+    EXPECT_EQ(savePictureRow(*db, PictureTable::Pictures, owner, row, PictureSave::NewRow, false).message(),
               u"This field must contain a number greater than 0"_s);
     row.width = 500;
     row.height = 300;
-    ASSERT_TRUE(savePictureRow(*db, PictureTable::Pictures, owner, row, false).ok());
+    ASSERT_TRUE(savePictureRow(*db, PictureTable::Pictures, owner, row, PictureSave::NewRow, false).ok());
     EXPECT_GT(row.code, 0);
     PictureRow object;
     object.order = 100;
     object.description = u"Letter"_s;
     object.thumbnail = "bytes";
-    ASSERT_TRUE(savePictureRow(*db, PictureTable::Objects, owner, object, false).ok());
+    ASSERT_TRUE(savePictureRow(*db, PictureTable::Objects, owner, object, PictureSave::NewRow, false).ok());
     const QList<PictureRow> stored = loadPictureRows(*db, PictureTable::Pictures, owner).value();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0], row);
     EXPECT_EQ(loadPictureRows(*db, PictureTable::Objects, owner)->value(0).thumbnail, QByteArray("bytes"));
     EXPECT_EQ(*picturesUsingFile(*db, u"w.jpg"_s), 1);
+    EXPECT_TRUE(hasPictureRows(*db, PictureTable::Objects, owner));
+    EXPECT_FALSE(hasPictureRows(*db, PictureTable::Objects, {RecordKind::Family, 7}));
     ASSERT_TRUE(deletePictureRow(*db, PictureTable::Pictures, row.code).ok());
     EXPECT_TRUE(loadPictureRows(*db, PictureTable::Pictures, owner)->isEmpty());
 }

@@ -70,7 +70,7 @@ protected:
         prefs.setFlag(SettingKey::ConfirmDeletions, false);
         prefs.setFlag(SettingKey::WarnNotes, false);
         prefs.setFlag(SettingKey::ErrorSound, false);
-        context = {db.get(), &prefs, &prompts, {}};
+        context = {db.get(), &prefs, &prompts, {}, {}};
     }
     qint64 add(qint64 owner, const QString& description, int level, const QString& text)
     {

@@ -28,7 +28,7 @@ protected:
         db = std::move(openDatabaseFolder(folder.path()).value());
         prefs.setFlag(SettingKey::ConfirmDeletions, false);
     }
-    RecordWindowContext context() { return {db.get(), &prefs, &prompts, {}}; }
+    RecordWindowContext context() { return {db.get(), &prefs, &prompts, {}, {}}; }
     QString rows(const QString& sql) { return tw::test::queryRows(*db, sql); }
     static QPushButton* button(QWidget& form, const char* name)
     {
