@@ -28,6 +28,7 @@
 using namespace tw;
 
 qint64 g_recordPeople = 100'000;  // the generated database of RecordBench.cpp
+int g_photoMegapixels = 24;       // the camera picture of PictureBench.cpp
 void registerGedcomScaling(const QList<QByteArray>& shapes, const std::vector<qint64>& sizes);  // GedcomBench.cpp
 int importGedcomInto(const QString& folder, const QString& path);
 
@@ -345,6 +346,8 @@ int main(int argc, char** argv)
             g_rows = arg.mid(7).toLongLong();
         else if (arg.startsWith("--people="))
             g_recordPeople = arg.mid(9).toLongLong();
+        else if (arg.startsWith("--photo-megapixels="))
+            g_photoMegapixels = arg.mid(19).toInt();
         else if (arg.startsWith("--scaling-people=")) {
             scaling.clear();
             for (const QByteArray& size : arg.mid(17).split(','))

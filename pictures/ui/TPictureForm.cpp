@@ -177,9 +177,9 @@ TPictureForm::TPictureForm(PictureFormContext context, PictureTable table, Pictu
     descriptionLabel->setBuddy(m_description);
 
     auto* lowerLayout = new QGridLayout(m_lower);
-    lowerLayout->addWidget(m_thumbnail, 0, 0, 4, 1, Qt::AlignTop);
+    lowerLayout->addWidget(m_thumbnail, 0, 0, 3, 1, Qt::AlignTop);
     lowerLayout->addWidget(descriptionLabel, 0, 1);
-    lowerLayout->addWidget(m_description, 0, 2, 1, 3);
+    lowerLayout->addWidget(m_description, 0, 2);
 
     auto* smallButtons = new QHBoxLayout;
     m_paste = namedButton(pictures() ? QStringLiteral("Paste image") : QStringLiteral("Paste object"),
@@ -189,7 +189,7 @@ TPictureForm::TPictureForm(PictureFormContext context, PictureTable table, Pictu
         m_fileName->setObjectName(QStringLiteral("FileNameLabel"));
         m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
         lowerLayout->addWidget(new QLabel(QStringLiteral("File name"), m_lower), 1, 1);
-        lowerLayout->addWidget(m_fileName, 1, 2, 1, 3);
+        lowerLayout->addWidget(m_fileName, 1, 2);
 
         auto* print = new QGroupBox(QStringLiteral("Printing"), m_lower);
         m_inPrints = new QCheckBox(QStringLiteral("&Include image in output"), print);
@@ -210,13 +210,13 @@ TPictureForm::TPictureForm(PictureFormContext context, PictureTable table, Pictu
         widthLabel->setBuddy(m_width);
         auto* heightLabel = new QLabel(QStringLiteral("&Height"), print);
         heightLabel->setBuddy(m_height);
-        auto* printLayout = new QHBoxLayout(print);
-        printLayout->addWidget(m_inPrints);
-        printLayout->addWidget(widthLabel);
-        printLayout->addWidget(m_width);
-        printLayout->addWidget(heightLabel);
-        printLayout->addWidget(m_height);
-        lowerLayout->addWidget(print, 2, 1, 1, 4);
+        auto* printLayout = new QGridLayout(print);
+        printLayout->addWidget(m_inPrints, 0, 0, 1, 4);
+        printLayout->addWidget(widthLabel, 1, 0);
+        printLayout->addWidget(m_width, 1, 1);
+        printLayout->addWidget(heightLabel, 1, 2);
+        printLayout->addWidget(m_height, 1, 3);
+        lowerLayout->addWidget(print, 3, 0, 1, 3);
         connect(m_inPrints, &QCheckBox::toggled, this, [this](bool on) {
             m_width->setEnabled(on);
             m_height->setEnabled(on);
@@ -252,7 +252,8 @@ TPictureForm::TPictureForm(PictureFormContext context, PictureTable table, Pictu
         smallButtons->addWidget(exportButton);
     }
     smallButtons->addStretch(1);
-    lowerLayout->addLayout(smallButtons, 3, 1, 1, 4);
+    lowerLayout->addLayout(smallButtons, 2, 1, 1, 2);
+    lowerLayout->setColumnStretch(2, 1);
 
     m_add = namedButton(pictures() ? QStringLiteral("Add new image") : QStringLiteral("Add new object"),
                         QStringLiteral("AddButton"), this);
