@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <sane/sane.h>
+#include <sane/saneopts.h>
 
 namespace tw {
 
@@ -36,13 +37,14 @@ public:
         return names;
     }
 
-    Result<QImage> acquire(const QString& device) override
+    Result<QImage> acquire(const QString& device, int dotsPerInch) override
     {
         if (m_status != SANE_STATUS_GOOD)
             return scannerError(m_status);
         SANE_Handle handle = nullptr;
         if (SANE_Status s = sane_open(device.toLocal8Bit().constData(), &handle); s != SANE_STATUS_GOOD)
             return scannerError(s);
+        setUp(handle, dotsPerInch);
         Result<QImage> image = readFrame(handle);
         sane_cancel(handle);
         sane_close(handle);
@@ -50,6 +52,36 @@ public:
     }
 
 private:
+    // Without a scanner's own dialog the page is its whole glass (the
+    // area's corners at the ends of their ranges) at the resolution asked for.
+    static void setUp(SANE_Handle handle, int dotsPerInch)
+    {
+        for (SANE_Int i = 1;; ++i) {
+            const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
+            if (!option)
+                break;
+            if (!option->name || !SANE_OPTION_IS_SETTABLE(option->cap) || option->size != sizeof(SANE_Word) ||
+                (option->type != SANE_TYPE_FIXED && option->type != SANE_TYPE_INT))
+                continue;
+            const QByteArray name(option->name);
+            const bool fixed = option->type == SANE_TYPE_FIXED;
+            SANE_Word value = 0;
+            if (name == SANE_NAME_SCAN_RESOLUTION) {
+                value = fixed ? SANE_FIX(dotsPerInch) : dotsPerInch;
+            } else if (option->constraint_type == SANE_CONSTRAINT_RANGE &&
+                       (name == SANE_NAME_SCAN_TL_X || name == SANE_NAME_SCAN_TL_Y)) {
+                value = option->constraint.range->min;
+            } else if (option->constraint_type == SANE_CONSTRAINT_RANGE &&
+                       (name == SANE_NAME_SCAN_BR_X || name == SANE_NAME_SCAN_BR_Y)) {
+                value = option->constraint.range->max;
+            } else {
+                continue;
+            }
+            // A value the scanner does not offer is set to its nearest (SANE's rule).
+            (void)sane_control_option(handle, i, SANE_ACTION_SET_VALUE, &value, nullptr);
+        }
+    }
+
     // One frame of 8-bit grey or RGB samples (what scanners deliver for
     // photographs); line art and separate colour frames are refused.
     static Result<QImage> readFrame(SANE_Handle handle)

@@ -3,6 +3,7 @@
 #include "pictures/ImageFile.h"
 #include "pictures/PictureLinking.h"
 #include "pictures/PictureStore.h"
+#include "pictures/Scanner.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -268,4 +269,24 @@ TEST(PicturesTest, RowsKeepTheirOrderAndPrintedSize)
     EXPECT_FALSE(hasPictureRows(*db, PictureTable::Objects, {RecordKind::Family, 7}));
     ASSERT_TRUE(deletePictureRow(*db, PictureTable::Pictures, row.code).ok());
     EXPECT_TRUE(loadPictureRows(*db, PictureTable::Pictures, owner)->isEmpty());
+}
+
+TEST(PicturesTest, ScansComeThroughTheSystemScannerLibrary)
+{
+    // The library's test scanner, and no other, through a configuration of our own.
+    test::TempFolder config;
+    config.write(u"dll.conf"_s, "test\n");
+    config.write(u"test.conf"_s, "number_of_devices 1\nmode Color\n");
+    qputenv("SANE_CONFIG_DIR", QFile::encodeName(config.path()));
+    const std::unique_ptr<Scanner> scanner = makeSystemScanner();
+    Result<QStringList> devices = scanner->devices();
+    ASSERT_TRUE(devices.ok()) << devices.message().toStdString();
+    if (devices->isEmpty())
+        GTEST_SKIP() << "the scanner library has no test backend here";
+    Result<QImage> page = scanner->acquire(devices->first(), 25);
+    ASSERT_TRUE(page.ok()) << page.message().toStdString();
+    EXPECT_GT(page->width(), 100);  // the whole glass, 200 mm at 25 dpi
+    EXPECT_GT(page->height(), 100);
+    EXPECT_FALSE(scanner->acquire(u"no-such-scanner"_s).ok());
+    qunsetenv("SANE_CONFIG_DIR");
 }
