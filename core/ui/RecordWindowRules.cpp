@@ -1,6 +1,7 @@
 #include "core/ui/RecordWindowRules.h"
 
 #include "core/ui/TQueryWithSquashForm.h"
+#include "core/UserPrompts.h"
 #include "settings/Preferences.h"
 
 #include <QPalette>
@@ -21,6 +22,21 @@ void showEditing(QWidget* widget, const Preferences* prefs, bool editing)
     QPalette p = widget->palette();
     p.setColor(QPalette::Window, editingBackground(prefs, editing));
     widget->setPalette(p);
+}
+
+PendingEdit askKeepChanges(UserPrompts* prompts, const QString& what)
+{
+    if (!prompts)
+        return PendingEdit::Drop;
+    const MessageResult answer = prompts->ask({QStringLiteral("Do you want to keep the changes to this %1?").arg(what),
+                                               {},
+                                               {},
+                                               0,
+                                               YesButton | NoButton | CancelButton,
+                                               MessageKind::Confirm});
+    if (answer == MessageResult::Yes)
+        return PendingEdit::Keep;
+    return answer == MessageResult::No ? PendingEdit::Drop : PendingEdit::Stay;
 }
 
 bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs)

@@ -45,6 +45,15 @@ QColor editingBackground(const Preferences* prefs, bool editing);
 // Gives a window (or an area of one) that background.
 void showEditing(QWidget* widget, const Preferences* prefs, bool editing);
 
+// What closing a window with an edited record does, as the user answers
+// "Do you want to keep the changes to this " + what + "?" (Yes, No, Cancel).
+enum class PendingEdit {
+    Keep,  // Yes: save, then close
+    Drop,  // No: cancel, then close
+    Stay   // Cancel (or no answer): the window stays open
+};
+PendingEdit askKeepChanges(UserPrompts* prompts, const QString& what);
+
 // "Delete " + what + "?", unless the preference "Confirm record deletion"
 // is off (the box can switch it off).
 bool confirmRecordDeletion(QWidget* parent, const QString& what, Preferences* prefs);

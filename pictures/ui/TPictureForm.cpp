@@ -477,20 +477,10 @@ void TPictureForm::cancelEdit()
 void TPictureForm::reject()
 {
     if (m_editing) {
-        MessageResult answer = MessageResult::No;
-        if (m_context.records.prompts)
-            answer = m_context.records.prompts->ask(
-                {QStringLiteral("Do you want to keep the changes to this %1?").arg(what()),
-                 {},
-                 {},
-                 0,
-                 YesButton | NoButton | CancelButton,
-                 MessageKind::Confirm});
-        if (answer == MessageResult::Cancel || answer == MessageResult::None)
+        const PendingEdit pending = askKeepChanges(m_context.records.prompts, what());
+        if (pending == PendingEdit::Stay || (pending == PendingEdit::Keep && !acceptEdit()))
             return;
-        if (answer == MessageResult::Yes && !acceptEdit())
-            return;
-        if (answer == MessageResult::No)
+        if (pending == PendingEdit::Drop)
             cancelEdit();
     }
     QDialog::reject();

@@ -190,20 +190,10 @@ void TSourceRecordForm::deleteRecord()
 void TSourceRecordForm::reject()
 {
     if (m_editing) {
-        MessageResult answer = MessageResult::No;
-        if (m_context.prompts)
-            answer =
-                m_context.prompts->ask({QStringLiteral("Do you want to keep the changes to this %1?").arg(m_words.what),
-                                        {},
-                                        {},
-                                        0,
-                                        YesButton | NoButton | CancelButton,
-                                        MessageKind::Confirm});
-        if (answer == MessageResult::Cancel || answer == MessageResult::None)
+        const PendingEdit pending = askKeepChanges(m_context.prompts, m_words.what);
+        if (pending == PendingEdit::Stay || (pending == PendingEdit::Keep && !acceptEdit()))
             return;
-        if (answer == MessageResult::Yes && !acceptEdit())
-            return;
-        if (answer == MessageResult::No)
+        if (pending == PendingEdit::Drop)
             cancelEdit();
     }
     QDialog::reject();
