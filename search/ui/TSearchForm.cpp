@@ -751,10 +751,17 @@ bool TSearchForm::search()
         m_historyIndex = 0;
         updateHistoryLabel();
     }
-    const qsizetype count = found->rows.size();
+    m_lastQuery = text;
+    showResult(std::move(*found));
+    return true;
+}
+
+void TSearchForm::showResult(SearchResult found)
+{
+    const qsizetype count = found.rows.size();
     m_editing->setChecked(false);
     m_editing->setEnabled(count > 0);
-    m_model->setResult(std::move(*found));
+    m_model->setResult(std::move(found));
     m_records->setText(QString::number(count) + (count == 1 ? QStringLiteral(" record") : QStringLiteral(" records")) +
                        QStringLiteral(" found"));
     m_resultView->resizeColumnsToContents();
@@ -762,7 +769,18 @@ bool TSearchForm::search()
         const bool description = m_model->headerData(c, Qt::Horizontal).toString() == u"Description";
         m_resultView->setColumnWidth(c, description ? 400 : std::min(m_resultView->columnWidth(c), 150));
     }
-    return true;
+}
+
+void TSearchForm::refreshPictureResults()
+{
+    const SearchKind kind = m_model->result().kind;
+    db::Database* db = m_host.database ? m_host.database() : nullptr;
+    if (!db || m_lastQuery.isEmpty() || (kind != SearchKind::Pictures && kind != SearchKind::Objects))
+        return;
+    // The query ran before: a failure now leaves the rows as they were.
+    if (db::Database* reader = queryDatabase(*db))
+        if (Result<SearchResult> found = runSearchQuery(*reader, m_lastQuery, dates()))
+            showResult(std::move(*found));
 }
 
 void TSearchForm::openRow(int row)
@@ -1068,6 +1086,7 @@ void TSearchForm::databaseClosing()
     setEditing(false);
     m_editing->setEnabled(false);
     m_model->setResult({});
+    m_lastQuery.clear();
     m_records->setText(QStringLiteral("Records found"));
     m_reader.reset();
     m_readerOf = nullptr;

@@ -116,6 +116,9 @@ public:
     // Lets go of everything read from the database about to close: the
     // result, editing, the query connection.
     void databaseClosing();
+    // Runs the last query again when its rows are pictures or objects (one
+    // was stored or deleted).
+    void refreshPictureResults();
     // Builds the current page's query, shows it in the editor and runs it;
     // false when a check or the database refused it (the message was shown
     // and the previous result stays).
@@ -180,6 +183,7 @@ private:
     void updateHistoryLabel();
     void showResultMenu(const QPoint& pos);
     void warn(const QString& message, bool error = false);
+    void showResult(SearchResult found);
     // The connection user queries run on: the open database, read-only.
     db::Database* queryDatabase(db::Database& db);
 
@@ -234,6 +238,7 @@ private:
     QPushButton* m_editing = nullptr;
 
     QueryHistory m_history;
+    QString m_lastQuery;  // the text of the query the grid shows
     int m_historyIndex = -1;
     bool m_building = false;                   // the SQL page's controls are being filled
     const db::Database* m_fieldsOf = nullptr;  // the database the field lists were read from

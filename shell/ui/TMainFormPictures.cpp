@@ -1,5 +1,6 @@
 #include "pictures/Scanner.h"
 #include "pictures/ui/TPictureForm.h"
+#include "search/ui/TSearchForm.h"
 #include "settings/DatabaseSettings.h"
 #include "shell/ui/TMainForm.h"
 
@@ -25,6 +26,11 @@ void TMainForm::openPictureWindow(const PicturesRequest& request, QWidget* paren
     context.scanner = m_scanner.get();
     TPictureForm form(std::move(context), request.objects ? PictureTable::Objects : PictureTable::Pictures,
                       {request.kind, request.code}, request.caption, request.firstCode, parent ? parent : this);
+    // A search listing pictures shows them as they now are.
+    connect(&form, &TPictureForm::changed, this, [this] {
+        if (m_searchForm && m_searchForm->isVisible())
+            m_searchForm->refreshPictureResults();
+    });
     form.exec();
 }
 

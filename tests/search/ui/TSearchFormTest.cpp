@@ -234,3 +234,19 @@ TEST(TSearchFormTest, EditingWarnsWritesTheRecordAndEndsWithTheWindow)
     EXPECT_FALSE(form.editingButton()->isChecked());
     EXPECT_FALSE(model.flags(surname) & Qt::ItemIsEditable);
 }
+
+TEST(TSearchFormTest, PictureResultsFollowThePictureWindow)
+{
+    FormFixture f;
+    TSearchForm form(f.host());
+    form.show();
+    form.tabs()->setCurrentIndex(TSearchForm::SqlPage);
+    form.sqlEditor()->setPlainText(u"SELECT Description FROM Pictures"_s);
+    ASSERT_TRUE(form.search());
+    EXPECT_EQ(form.resultModel()->rowCount(), 0);
+    f.data.sql({u"INSERT INTO Pictures (RecordType, RecordCode, Code, \"Order\", Description) "
+                "VALUES ('P', 1, 1, 100, 'Farm')"_s});
+    form.refreshPictureResults();
+    EXPECT_EQ(form.resultModel()->rowCount(), 1);
+    EXPECT_EQ(form.recordsLabel()->text(), u"1 record found"_s);
+}
