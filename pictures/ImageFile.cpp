@@ -150,6 +150,19 @@ Result<Image> loadImageData(const QByteArray& data, const QString& nameForType, 
         format = FreeImage_GetFIFFromFilename(QFile::encodeName(QFileInfo(nameForType).fileName()).constData());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
         return unknownType();
+    // A header that claims more pixels than a picture has would have the
+    // library allocate and clear gigabytes: it is refused first.
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        FreeImage_SeekMemory(memory.stream, 0, SEEK_SET);
+        const Image header(FreeImage_LoadFromMemory(format, memory.stream, FIF_LOAD_NOPIXELS));
+        if (header.isNull() || header.decodedSize().isEmpty())
+            return unreadable(nameForType);
+        const QSize size = header.decodedSize();
+        if (qint64(size.width()) * size.height() > MaxImagePixels)
+            return makeError(
+                ErrorCode::BadValue,
+                QStringLiteral("The image is too large (%1 × %2 pixels).").arg(size.width()).arg(size.height()));
+    }
     int flags = 0;
     if (format == FIF_JPEG)
         flags = thumbnailSide > 0 ? (thumbnailSide << 16) : JPEG_ACCURATE;

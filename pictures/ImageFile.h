@@ -43,10 +43,15 @@ private:
 // The file extensions the open dialog offers, lower case, in its order.
 const QStringList& imageFileExtensions();
 
+// The most pixels an image may have: an A4 page scanned at 1200 dots per
+// inch has 140 million.
+inline constexpr qint64 MaxImagePixels = 200'000'000;
+
 // Reads an image file. The type comes from the contents, else from the
 // extension. Errors: "Unknown image file type", "Unable to open image file "
-// + path. With `thumbnailSide` a JPEG is decoded only as large as needed for
-// a picture of that side (the full size is still known).
+// + path, "The image is too large (W × H pixels)." for a header beyond
+// MaxImagePixels (when the format tells its size before its pixels). With `thumbnailSide` a JPEG is decoded only as
+// large as needed for a picture of that side (the full size is still known).
 Result<Image> loadImageFile(const QString& path, int thumbnailSide = 0);
 Result<Image> loadImageData(const QByteArray& data, const QString& nameForType, int thumbnailSide = 0);
 

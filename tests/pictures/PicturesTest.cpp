@@ -144,6 +144,12 @@ TEST(PicturesTest, EveryListedFormatIsReadAndDamagedFilesAreRefused)
         EXPECT_TRUE(image.message().startsWith(b.message)) << image.message().toStdString();
     }
     EXPECT_TRUE(loadImageFile(folder.filePath(u"none.png"_s)).message().startsWith(u"Unable to open image file "_s));
+    // A 43-byte Targa file that claims 19,789 × 19,789 pixels is refused at
+    // once instead of clearing a gigabyte (found by the fuzzer).
+    const QByteArray hostile =
+        QByteArray::fromBase64("CwAAAQEAAAcAGAAAAABNTU1NCE1NTU0AAAAAAAACAgICAgQEBQUFBQUFBQU=").mid(2);
+    EXPECT_TRUE(loadImageData(hostile, u"x.targa"_s).message().startsWith(u"The image is too large"_s))
+        << loadImageData(hostile, u"x.targa"_s).message().toStdString();
 }
 
 TEST(PicturesTest, LinkingCopiesFilesFromOutsideAndKeepsNamesShortAndInside)
