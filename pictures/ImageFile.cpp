@@ -55,6 +55,39 @@ int originalJpegSide(FIBITMAP* bitmap, const char* key)
     return QByteArray(static_cast<const char*>(value), int(FreeImage_GetTagLength(tag))).trimmed().toInt();
 }
 
+// The size a GIF file claims for its screen and its first picture (the
+// library cannot read a GIF's header alone); empty when it does not say.
+QSize gifClaimedSize(const QByteArray& gif)
+{
+    const auto byte = [&gif](qsizetype i) {
+        return i < gif.size() ? int(uchar(gif[i])) : -1;
+    };
+    const auto word = [&byte](qsizetype i) {
+        return byte(i) < 0 || byte(i + 1) < 0 ? -1 : byte(i) | byte(i + 1) << 8;
+    };
+    if (gif.size() < 13)
+        return {};
+    QSize claimed(word(6), word(8));
+    qsizetype at = 13;
+    if (byte(10) & 0x80)
+        at += 3 << ((byte(10) & 7) + 1);  // the global colour table
+    while (at < gif.size()) {
+        if (byte(at) == 0x21) {  // an extension: its label, then blocks up to an empty one
+            at += 2;
+            while (byte(at) > 0)
+                at += byte(at) + 1;
+            ++at;
+        } else if (byte(at) == 0x2C) {  // the first picture
+            if (word(at + 5) < 0 || word(at + 7) < 0)
+                break;
+            return claimed.expandedTo(QSize(word(at + 5), word(at + 7)));
+        } else {
+            break;
+        }
+    }
+    return claimed;
+}
+
 // The bitmap written as a file of the format into bytes; empty on failure.
 QByteArray savedBytes(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags)
 {
@@ -152,17 +185,20 @@ Result<Image> loadImageData(const QByteArray& data, const QString& nameForType, 
         return unknownType();
     // A header that claims more pixels than a picture has would have the
     // library allocate and clear gigabytes: it is refused first.
-    if (FreeImage_FIFSupportsNoPixels(format)) {
+    QSize size;
+    if (format == FIF_GIF) {
+        size = gifClaimedSize(data);
+    } else if (FreeImage_FIFSupportsNoPixels(format)) {
         FreeImage_SeekMemory(memory.stream, 0, SEEK_SET);
         const Image header(FreeImage_LoadFromMemory(format, memory.stream, FIF_LOAD_NOPIXELS));
         if (header.isNull() || header.decodedSize().isEmpty())
             return unreadable(nameForType);
-        const QSize size = header.decodedSize();
-        if (qint64(size.width()) * size.height() > MaxImagePixels)
-            return makeError(
-                ErrorCode::BadValue,
-                QStringLiteral("The image is too large (%1 × %2 pixels).").arg(size.width()).arg(size.height()));
+        size = header.decodedSize();
     }
+    if (qint64(size.width()) * size.height() > MaxImagePixels)
+        return makeError(
+            ErrorCode::BadValue,
+            QStringLiteral("The image is too large (%1 × %2 pixels).").arg(size.width()).arg(size.height()));
     int flags = 0;
     if (format == FIF_JPEG)
         flags = thumbnailSide > 0 ? (thumbnailSide << 16) : JPEG_ACCURATE;

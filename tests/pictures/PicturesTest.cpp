@@ -150,6 +150,11 @@ TEST(PicturesTest, EveryListedFormatIsReadAndDamagedFilesAreRefused)
         QByteArray::fromBase64("CwAAAQEAAAcAGAAAAABNTU1NCE1NTU0AAAAAAAACAgICAgQEBQUFBQUFBQU=").mid(2);
     EXPECT_TRUE(loadImageData(hostile, u"x.targa"_s).message().startsWith(u"The image is too large"_s))
         << loadImageData(hostile, u"x.targa"_s).message().toStdString();
+    // The same for a GIF whose first picture claims 63,479 × 65,529 pixels.
+    const QByteArray hostileGif =
+        QByteArray::fromBase64("AQBHSUY4OWEIzAAzmQBmZm1hPTAuNDU0NTUALPj////3//n/AAMQCLoaAAAIAAYAAAOti/9eAgA7").mid(2);
+    EXPECT_TRUE(loadImageData(hostileGif, u"x.gif"_s).message().startsWith(u"The image is too large"_s))
+        << loadImageData(hostileGif, u"x.gif"_s).message().toStdString();
 }
 
 TEST(PicturesTest, LinkingCopiesFilesFromOutsideAndKeepsNamesShortAndInside)
