@@ -37,6 +37,9 @@ struct DataFormContext {
     std::function<void(qint64 code, const FamilyPresets& presets)> openFamily;
     // Where the first data window goes (the chart's top-left on the screen).
     std::function<QPoint()> formBase;
+    // A date the user clicked into (a date box, a user field's date), for
+    // the age calculator; none when nothing listens.
+    std::function<void(const QString& text)> clickedValue;
 };
 
 }  // namespace tw

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -23,5 +25,9 @@ void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Prefere
 // A button whose window belongs to a later part of the program (notes,
 // citations, pictures, objects): present, and disabled until then.
 QPushButton* unavailableButton(QWidget* parent, const QString& text, const QString& hint = {});
+
+// Hands the box's text to `clicked` whenever the user clicks into the box
+// (the age calculator takes dates so). Nothing happens when it is empty.
+void reportClicks(QLineEdit* box, std::function<void(const QString& text)> clicked);
 
 }  // namespace tw
