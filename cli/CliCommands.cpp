@@ -85,6 +85,16 @@ const Command Commands[] = {
      u"                              the result grid as tab-separated lines",
      searchCommand},
     {u"sql", u"sql DIR \"QUERY\"               run one SELECT as the search window's SQL page does", sqlCommand},
+    {u"death-flags",
+     u"death-flags DIR [--scope all|alive|dead] [--default dead|alive] [--age N] [--marriage N]\n"
+     u"                              set every person's death flag by the rules of\n"
+     u"                              Tools > Update death flags (defaults: all, dead, 100, 80)",
+     deathFlagsCommand},
+    {u"modified",
+     u"modified DIR [--families] [--unflag]\n"
+     u"                              list the people (or families) flagged as changed: code,\n"
+     u"                              description, change date; --unflag clears every flag",
+     modifiedCommand},
     {u"phonetic", u"phonetic NAME...            Metaphone and Soundex keys of surnames", phoneticCommand},
 };
 

@@ -42,6 +42,8 @@ int mergeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int searchCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int sqlCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int deathFlagsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int modifiedCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Prints "tarwell: message" on one line and returns Failure.
 int fail(QTextStream& err, const QString& message);

@@ -239,10 +239,10 @@ constexpr std::array<SettingDef, kSettingKeyCount> kSettings{{
     {K::WebBigSize, F::Program, u"WWW", u"BigSize", T::Integer, u"1500"},
     {K::WebJpegQuality, F::Program, u"WWW", u"JPEGQuality", T::Integer, u"50"},
 
-    {K::DeathUpdateWho, F::Program, u"Death", u"UpdateWho", T::Integer, u"0"},
+    {K::DeathUpdateWho, F::Program, u"Death", u"UpdateWho", T::Integer, u"0", {}, M::None, 0, 2},
     {K::DeathDead, F::Program, u"Death", u"DeadRB", T::Bool, u"Y"},
-    {K::DeathMarriageYears, F::Program, u"Death", u"Marr", T::Integer, u"80"},
-    {K::DeathAge, F::Program, u"Death", u"Age", T::Integer, u"100"},
+    {K::DeathMarriageYears, F::Program, u"Death", u"Marr", T::Integer, u"80", {}, M::None, 0, 999},
+    {K::DeathAge, F::Program, u"Death", u"Age", T::Integer, u"100", {}, M::None, 0, 999},
 
     {K::PersonPickerWidth, F::Program, u"Selection", u"PersWidth", T::Integer, u"640"},
     {K::PersonPickerHeight, F::Program, u"Selection", u"PersHeight", T::Integer, u"298"},

@@ -40,6 +40,9 @@ struct DataFormContext {
     std::function<QPoint()> formBase;
     // The pictures and objects windows; none: their buttons are disabled.
     OpenPictures openPictures;
+    // A date the user clicked into (a date box, a user field's date), for
+    // the age calculator; none when nothing listens.
+    std::function<void(const QString& text)> clickedValue;
 };
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include "core/ui/TQueryWithSquashForm.h"
 #include "settings/Preferences.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -28,6 +29,40 @@ void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Prefere
             surname->setCursorPosition(cursor);
         }
     });
+}
+
+namespace {
+
+// Watches one box's mouse presses.
+class ClickReporter : public QObject {
+public:
+    ClickReporter(QLineEdit* box, std::function<void(const QString&)> clicked)
+        : QObject(box)
+        , m_box(box)
+        , m_clicked(std::move(clicked))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::MouseButtonPress)
+            m_clicked(m_box->text());
+        return false;
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<void(const QString&)> m_clicked;
+};
+
+}  // namespace
+
+void reportClicks(QLineEdit* box, std::function<void(const QString& text)> clicked)
+{
+    if (clicked)
+        new ClickReporter(box, std::move(clicked));
 }
 
 }  // namespace tw

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -19,5 +21,9 @@ class Preferences;
 // into capitals; its hint names what pressing it does; it starts as the
 // preference "&Uppercase surnames".
 void setUpUppercaseSwitch(QToolButton* button, QLineEdit* surname, const Preferences* prefs);
+
+// Hands the box's text to `clicked` whenever the user clicks into the box
+// (the age calculator takes dates so). Nothing happens when it is empty.
+void reportClicks(QLineEdit* box, std::function<void(const QString& text)> clicked);
 
 }  // namespace tw

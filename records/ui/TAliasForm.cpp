@@ -41,6 +41,7 @@ TAliasForm::TAliasForm(const DataFormContext& context, qint64 person, const QStr
 
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit"));
+    reportClicks(m_date, m_context.clickedValue);
     m_surname = new QLineEdit(this);
     m_surname->setObjectName(QStringLiteral("SurnameEdit"));
     m_upper = new QToolButton(this);

@@ -103,6 +103,12 @@ QTableWidget* TDataForm::createUserGrid()
             edited();
     });
     connect(m_userGrid, &QTableWidget::currentCellChanged, this, &TDataForm::userFieldChosen);
+    // A click on a date field's value offers the date to the age calculator.
+    connect(m_userGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == 1 && m_context.clickedValue && row < int(m_userFields.size()) && m_userFields[row].isDate)
+            if (const QTableWidgetItem* item = m_userGrid->item(row, 1))
+                m_context.clickedValue(item->text());
+    });
     m_userGrid->installEventFilter(this);
     return m_userGrid;
 }

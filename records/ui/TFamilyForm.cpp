@@ -81,6 +81,7 @@ void TFamilyForm::buildControls()
         box->setObjectName(name);
         box->setToolTip(QStringLiteral("Date"));
         connect(box, &QLineEdit::textEdited, this, [this] { edited(); });
+        reportClicks(box, m_context.clickedValue);
         return box;
     };
     auto placeBox = [this](const QString& name) {

@@ -34,6 +34,7 @@
 #include "tree/TreeModel.h"
 #include "tree/TreeSelection.h"
 #include "tree/ui/TTreeArea.h"
+#include "utilities/ui/TAgeCalcForm.h"
 #include "widgets/ui/THelpForm.h"
 #include "widgets/ui/TStatusForm.h"
 
@@ -128,6 +129,7 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
         menu.exec(at);
     });
     createMenus();
+    createAgeCalculator();
     TErrorHelpForm::setHelpHandler([this](int topic) { openHelp(topic); });
 
     // The placement the window had when it was last closed.
@@ -237,6 +239,7 @@ bool TMainForm::runStartup()
     refreshDatabaseMenu();
     updateMainCaption();
     rebuildTreeArea();
+    chooseMissingAlphabet();
     return true;
 }
 
@@ -522,6 +525,10 @@ DataFormContext TMainForm::dataFormContext()
     context.openPictures = [this](const PicturesRequest& request, QWidget* parent) {
         openPictureWindow(request, parent);
     };
+    context.clickedValue = [this](const QString& text) {
+        if (m_ageCalc && m_ageCalc->isVisible())
+            m_ageCalc->TakeClickedValue(text);
+    };
     return context;
 }
 
@@ -531,8 +538,11 @@ void TMainForm::createDataForms()
     m_dataForms = new DataForms(dataFormContext(), this);
     // A delete has already kept the model in step; a save says what changed.
     connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::applyChartChanges);
+    connect(m_dataForms, &DataForms::chartChanged, this, &TMainForm::refreshAgeCalculator);
     connect(m_dataForms, &DataForms::formsChanged, this, [this] { applyChartChanges({}); });
     connect(m_dataForms, &DataForms::helpRequested, this, &TMainForm::openHelp);
+    // Another database may hold another person under the calculator's code.
+    refreshAgeCalculator();
 }
 
 bool TMainForm::treeShown() const
@@ -768,7 +778,9 @@ void TMainForm::createMenus()
     });
     m_statusBarAction->setCheckable(true);
     addCommand(view, QStringLiteral("&Timeline"), QStringLiteral("TimelineAction"), K(Qt::CTRL | Qt::Key_T));
-    addCommand(view, QStringLiteral("Age ca&lculator"), QStringLiteral("AgeCalculatorAction"));
+    m_ageCalcAction = addCommand(view, QStringLiteral("Age ca&lculator"), QStringLiteral("AgeCalculatorAction"), {},
+                                 [this] { toggleAgeCalculator(m_ageCalcAction->isChecked()); });
+    m_ageCalcAction->setCheckable(true);
     view->addSeparator();
     m_treeAreaAction = addCommand(view, QStringLiteral("Tree &Area"), QStringLiteral("TreeAreaAction"),
                                   K(Qt::CTRL | Qt::Key_D), [this] { setTreeAreaShown(m_treeAreaAction->isChecked()); });
@@ -793,8 +805,10 @@ void TMainForm::createMenus()
     addCommand(tools, QStringLiteral("&On this day..."), QStringLiteral("OnThisDayAction"));
     addCommand(tools, QStringLiteral("&People in limbo"), QStringLiteral("LimboAction"));
     tools->addSeparator();
-    addCommand(tools, QStringLiteral("&Records modified..."), QStringLiteral("RecordsModifiedAction"));
-    addCommand(tools, QStringLiteral("D&ate converter.."), QStringLiteral("DateConverterAction"));
+    addCommand(tools, QStringLiteral("&Records modified..."), QStringLiteral("RecordsModifiedAction"), {},
+               [this] { showModifiedRecords(); });
+    addCommand(tools, QStringLiteral("D&ate converter.."), QStringLiteral("DateConverterAction"), {},
+               [this] { showDateConverter(); });
     addCommand(tools, QStringLiteral("Phonetics &calculator..."), QStringLiteral("PhoneticsCalculatorAction"), {},
                [this] { m_phonetics->exec(); });
     QMenu* duplicates = tools->addMenu(QStringLiteral("Remove &duplicates"));
@@ -810,7 +824,8 @@ void TMainForm::createMenus()
     QMenu* update = tools->addMenu(QStringLiteral("&Update descriptions"));
     for (const QString& text : {QStringLiteral("&Dates"), QStringLiteral("&People"), QStringLiteral("&Families")})
         addCommand(update, text, QStringLiteral("UpdateDescriptionsAction"));
-    addCommand(tools, QStringLiteral("Update death &flags..."), QStringLiteral("UpdateDeathFlagsAction"));
+    addCommand(tools, QStringLiteral("Update death &flags..."), QStringLiteral("UpdateDeathFlagsAction"), {},
+               [this] { updateDeathFlags(); });
 
     m_windowMenu = menu(QStringLiteral(" &Window"), QStringLiteral("WindowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainForm::refreshWindowMenu);
@@ -1057,8 +1072,13 @@ void TMainForm::editPreferences()
     TPrefsForm form(m_prompts, this);
     connect(&form, &TPrefsForm::helpRequested, this, &TMainForm::openHelp);
     db::Database* db = m_session->database();
+    TPrefsForm::Choosers choosers;
+    choosers.alphabet = [this, &form](TPrefsForm::AlphabetChoice choice) {
+        return chooseAlphabet(choice == TPrefsForm::AlphabetChoice::Required ? AlphabetRequirement::Required
+                                                                             : AlphabetRequirement::Optional,
+                              &form);
+    };
     if (db) {
-        TPrefsForm::Choosers choosers;
         choosers.startFamily = [this, db, &form]() -> std::optional<QString> {
             TFamilySelForm picker(*db, m_preferences, m_prompts, 0, QString(), &form);
             const std::optional<qint64> code = picker.choose();
@@ -1070,8 +1090,8 @@ void TMainForm::editPreferences()
             // The description begins with the family's code.
             return description && !description->isNull() ? description->toString() : code;
         };
-        form.setChoosers(std::move(choosers));
     }
+    form.setChoosers(std::move(choosers));
     form.setDatabase(m_session->folder(), db ? std::optional<int>(db->locale()) : std::nullopt);
     const std::optional<PrefsChanges> changes = form.edit(m_preferences, m_regional, m_session->settings());
     if (!changes)

@@ -12,6 +12,7 @@
 #include "settings/WindowPlacement.h"
 #include "tree/TreeModel.h"
 #include "tree/ui/TTreeArea.h"
+#include "utilities/Alphabets.h"
 
 #include <QMainWindow>
 
@@ -59,6 +60,9 @@ public:
     // Tests answer the questions and choose databases themselves.
     void setPrompts(UserPrompts* prompts);
     void setDatabaseChoice(DatabaseChoice* choice);
+    // The alphabet chooser (TAlphabetForm unless a test answers itself).
+    using AlphabetChooser = std::function<std::optional<QString>(AlphabetRequirement requirement, QWidget* owner)>;
+    void setAlphabetChooser(AlphabetChooser chooser) { m_alphabetChooser = std::move(chooser); }
 
 signals:
     void startupFinished(bool ok);
@@ -155,6 +159,18 @@ private:
     void toggleReportForm(bool shown);
     // The search window, shown or hidden by Search > Search and its button.
     void toggleSearchForm(bool shown);
+    // The small tools (TMainFormTools.cpp): the age calculator, shown or
+    // hidden by its menu item and button; the modal converter, modified
+    // records and death-flag windows; the alphabet chooser.
+    void createAgeCalculator();
+    void toggleAgeCalculator(bool shown);
+    void refreshAgeCalculator();
+    void showDateConverter();
+    void showModifiedRecords();
+    void updateDeathFlags();
+    std::optional<QString> chooseAlphabet(AlphabetRequirement requirement, QWidget* owner);
+    // At the end of start-up: a regional file without an alphabet gets one.
+    void chooseMissingAlphabet();
     QWidget* printDialogParent();
     void printerSetup();
     void pageSetup();
@@ -202,6 +218,9 @@ private:
     class TSearchForm* m_searchForm = nullptr;  // made when first asked for, then kept
     std::unique_ptr<Scanner> m_scanner;         // opened when a picture window first needs it
     QAction* m_searchAction = nullptr;
+    AlphabetChooser m_alphabetChooser;
+    class TAgeCalcForm* m_ageCalc = nullptr;  // made at start, shown when asked for
+    QAction* m_ageCalcAction = nullptr;
     TStatusForm* m_statusForm = nullptr;
     std::optional<QStringList> m_ldsTemples;  // the temple list, read once per run
     bool m_startupBegun = false;

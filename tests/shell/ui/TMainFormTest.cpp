@@ -41,6 +41,14 @@ public:
     QList<MessageResult> results;
     QList<std::optional<QString>> folders;
     QStringList asked;
+    QList<AlphabetRequirement> alphabets;  // the alphabet chooser's showings
+    TMainForm::AlphabetChooser alphabetChooser()
+    {
+        return [this](AlphabetRequirement requirement, QWidget*) {
+            alphabets << requirement;
+            return std::optional<QString>(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        };
+    }
 };
 
 class TMainFormTest : public ::testing::Test {
@@ -75,6 +83,7 @@ TEST_F(TMainFormTest, FirstRunOpensTheSampleAndSettingsSurviveTheNextRun)
     {
         TMainForm window;
         window.setPrompts(&answers);
+        window.setAlphabetChooser(answers.alphabetChooser());
         window.setDatabaseChoice(&answers);
         ASSERT_TRUE(window.runStartup());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarwell Pro V3 - Sample_V3"));
@@ -89,11 +98,19 @@ TEST_F(TMainFormTest, FirstRunOpensTheSampleAndSettingsSurviveTheNextRun)
     EXPECT_TRUE(ini.contains("GridOn=Y"));
     EXPECT_TRUE(ini.contains("Name1=" + AppPaths::sampleDatabaseFolder().toUtf8()));
     EXPECT_TRUE(QFile::exists(AppPaths::windowSettingsFile()));
+    // A regional file without an alphabet gets one at the end of start-up,
+    // kept with the file.
+    EXPECT_EQ(answers.alphabets, QList<AlphabetRequirement>{AlphabetRequirement::Required});
+    EXPECT_TRUE(IniFile::load(AppPaths::regionalSettingsFile(Preferences().text(SettingKey::RegionalFile)))
+                    ->toBytes()
+                    .contains("Alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
 
     TMainForm again;
     again.setPrompts(&answers);
+    again.setAlphabetChooser(answers.alphabetChooser());
     ASSERT_TRUE(again.runStartup());
     EXPECT_EQ(answers.asked.size(), 1) << "the first-run question only once";
+    EXPECT_EQ(answers.alphabets.size(), 1) << "the alphabet chosen once";
     EXPECT_TRUE(again.preferences().flag(SettingKey::GridOn));
 }
 
@@ -105,6 +122,7 @@ TEST_F(TMainFormTest, RecentListOfNineWithTheCurrentEntryDisabled)
     ASSERT_TRUE(AppPaths::setDatabasePath(folders.first()).ok());
     TMainForm window;
     window.setPrompts(&answers);
+    window.setAlphabetChooser(answers.alphabetChooser());
     ASSERT_TRUE(window.runStartup());
     for (const QString& folder : folders.mid(1))
         ASSERT_TRUE(window.openDatabaseByFolder(folder));
@@ -127,6 +145,7 @@ TEST_F(TMainFormTest, NewAndOpenGoThroughTheChooser)
     ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
     TMainForm window;
     window.setPrompts(&answers);
+    window.setAlphabetChooser(answers.alphabetChooser());
     window.setDatabaseChoice(&answers);
     ASSERT_TRUE(window.runStartup());
     const QString brown = home.filePath(QStringLiteral("FNPro3Data/Brown"));
@@ -147,6 +166,7 @@ TEST_F(TMainFormTest, DatabaseCommandsOnWholeFolders)
     ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
     TMainForm window;
     window.setPrompts(&answers);
+    window.setAlphabetChooser(answers.alphabetChooser());
     window.setDatabaseChoice(&answers);
     ASSERT_TRUE(window.runStartup());
     auto trigger = [&](const char* name) {
@@ -199,6 +219,7 @@ TEST_F(TMainFormTest, MergeSelectsTheNewFamiliesAndCopySelectionKeepsTheCurrentD
     ASSERT_TRUE(AppPaths::setDatabasePath(smith).ok());
     TMainForm window;
     window.setPrompts(&answers);
+    window.setAlphabetChooser(answers.alphabetChooser());
     window.setDatabaseChoice(&answers);
     ASSERT_TRUE(window.runStartup());
     db::Database& db = *window.session().database();
@@ -228,6 +249,7 @@ TEST_F(TMainFormTest, ExportAsksWhatToWriteAndWritesTheFile)
 {
     TMainForm window;
     window.setPrompts(&answers);
+    window.setAlphabetChooser(answers.alphabetChooser());
     window.setDatabaseChoice(&answers);
     ASSERT_TRUE(window.runStartup());
     answers.asked.clear();
