@@ -16,7 +16,9 @@
 namespace tw {
 
 TAgeCalcForm::TAgeCalcForm(AgeCalcHost host, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    // A tool window over the main window rather than over the whole desktop:
+    // the modal windows it and the program open must never hide beneath it.
+    : QDialog(parent, Qt::Tool)
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("AgeCalcForm"));
