@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliCommands.h"
+#include "core/DatabaseFolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,18 @@ inline CliRun runCli(const QStringList& args)
     out.flush();
     err.flush();
     return r;
+}
+
+// A database made by `tarwell create` in the folder, filled by the
+// statements; its path, or "" (after a test failure) when it could not be.
+inline QString createCliDatabase(const QString& folder, const QString& statements)
+{
+    if (runCli({QStringLiteral("create"), folder}).code != 0)
+        return {};
+    auto db = openDatabaseFolder(folder);
+    if (!db || !(*db)->exec(statements).ok())
+        return {};
+    return folder;
 }
 
 }  // namespace tw::test

@@ -5,6 +5,7 @@
 using namespace tw;
 using namespace Qt::StringLiterals;
 using tw::test::CliRun;
+using tw::test::createCliDatabase;
 using tw::test::runCli;
 using tw::test::TempFolder;
 
@@ -14,20 +15,17 @@ class CliDuplicates : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = root.filePath(u"Tree"_s);
-        ASSERT_EQ(runCli({u"create"_s, folder}).code, 0);
-        auto db = openDatabaseFolder(folder);
-        ASSERT_TRUE(db.ok());
-        ASSERT_TRUE((*db)
-                        ->exec(u"INSERT INTO People (Code, Firstnames, Surname, Male, Description) VALUES "
-                               "(1, 'John', 'Smith', 1, '[P1] John Smith '), (2, 'John', 'SMITH', 1, "
-                               "'[P2] John SMITH '), (3, NULL, 'Smith', 1, '[P3]  Smith '), (4, 'Jane', 'Smith', 0, "
-                               "'[P4] Jane Smith '), (5, 'Jim', 'Smith', 1, '[P5] Jim Smith ');"
-                               "INSERT INTO Families (Code) VALUES (10);"
-                               "INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\") VALUES ('P', 2, 10, 10);"
-                               "INSERT INTO Documents (Code, Title) VALUES (1, 'Census'), (2, 'census'), "
-                               "(3, 'Wills')"_s)
-                        .ok());
+        folder =
+            createCliDatabase(root.filePath(u"Tree"_s),
+                              u"INSERT INTO People (Code, Firstnames, Surname, Male, Description) VALUES "
+                              "(1, 'John', 'Smith', 1, '[P1] John Smith '), (2, 'John', 'SMITH', 1, "
+                              "'[P2] John SMITH '), (3, NULL, 'Smith', 1, '[P3]  Smith '), (4, 'Jane', 'Smith', 0, "
+                              "'[P4] Jane Smith '), (5, 'Jim', 'Smith', 1, '[P5] Jim Smith ');"
+                              "INSERT INTO Families (Code) VALUES (10);"
+                              "INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\") VALUES ('P', 2, 10, 10);"
+                              "INSERT INTO Documents (Code, Title) VALUES (1, 'Census'), (2, 'census'), "
+                              "(3, 'Wills')"_s);
+        ASSERT_FALSE(folder.isEmpty());
     }
     CliRun duplicates(const QStringList& more) { return runCli(QStringList{u"duplicates"_s, folder} + more); }
 

@@ -6,6 +6,7 @@
 using namespace tw;
 using namespace Qt::StringLiterals;
 using tw::test::CliRun;
+using tw::test::createCliDatabase;
 using tw::test::runCli;
 using tw::test::TempFolder;
 
@@ -15,18 +16,15 @@ class CliTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = root.filePath(u"Tree"_s);
-        ASSERT_EQ(runCli({u"create"_s, folder}).code, 0);
-        auto db = openDatabaseFolder(folder);
-        ASSERT_TRUE(db.ok());
         // 1 buried, 2 born in 2000, 3 nothing known; 1 and 3 flagged as changed.
-        ASSERT_TRUE((*db)
-                        ->exec(u"INSERT INTO People (Code, Description, Dead, Changed, \"Change date~D\", "
-                               "\"Burial place\", \"Birth date~J\") VALUES "
-                               "(1, '[P1] Al', 0, 1, '2 Feb 2024', 'Kirkby', NULL), "
-                               "(2, '[P2] Bo', 1, 0, NULL, NULL, 5118000), (3, '[P3] Cy\tX', 1, 1, NULL, NULL, NULL);"
-                               "INSERT INTO Families (Code, Description, Changed) VALUES (8, '[F8]', 1)"_s)
-                        .ok());
+        folder =
+            createCliDatabase(root.filePath(u"Tree"_s),
+                              u"INSERT INTO People (Code, Description, Dead, Changed, \"Change date~D\", "
+                              "\"Burial place\", \"Birth date~J\") VALUES "
+                              "(1, '[P1] Al', 0, 1, '2 Feb 2024', 'Kirkby', NULL), "
+                              "(2, '[P2] Bo', 1, 0, NULL, NULL, 5118000), (3, '[P3] Cy\tX', 1, 1, NULL, NULL, NULL);"
+                              "INSERT INTO Families (Code, Description, Changed) VALUES (8, '[F8]', 1)"_s);
+        ASSERT_FALSE(folder.isEmpty());
     }
     QString flags()
     {
