@@ -1,5 +1,4 @@
 #include "CliRun.h"
-#include "core/DatabaseFolder.h"
 #include "TestSupport.h"
 
 using namespace tw;

@@ -7,12 +7,16 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -105,9 +109,19 @@ TEST(TPictureFormTest, LinksPastesAndDropsImagesIntoRows)
     EXPECT_EQ(form.rows()[1].filename, pastedName);
     EXPECT_EQ(f.pictureFiles(), (QStringList{pastedName, u"farm.png"_s}));
 
-    // Dropped files each become a row; a file that is no image stops there.
+    // Files dropped from the file manager each become a row; a file that
+    // is no image stops there.
     f.folder.write(u"outside/notes.txt"_s, "words");
-    EXPECT_FALSE(form.dropFiles({f.imageFile(u"church.png"_s), f.folder.filePath(u"outside/notes.txt"_s)}));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(f.imageFile(u"church.png"_s)),
+                   QUrl::fromLocalFile(f.folder.filePath(u"outside/notes.txt"_s))});
+    QWidget* lower = form.findChild<QWidget*>(u"PictureGroup"_s);
+    ASSERT_TRUE(lower);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(lower, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(lower, &drop);
     EXPECT_EQ(descriptions(form), (QStringList{u"Farm"_s, u"Portrait"_s, u"church"_s}));
     EXPECT_FALSE(form.isEditing());
     EXPECT_TRUE(f.prompts.asked.last().text.startsWith(u"Unable to drop image file "_s));
