@@ -117,6 +117,12 @@ TEST(PicturesTest, EveryListedFormatIsReadAndDamagedFilesAreRefused)
         ASSERT_TRUE(image.ok()) << name.toStdString() << ": " << image.message().toStdString();
         EXPECT_EQ(image->size(), QSize(6, 4)) << name.toStdString();
     }
+    // A Photo CD file holds its pictures (luminance and chroma planes) at
+    // fixed places and says nothing of itself; this one is all zeros.
+    folder.write(u"a.pcd"_s, QByteArray(0x30000 + 768 * 512 * 3 / 2, '\0'));
+    Result<Image> photoCd = loadImageFile(folder.filePath(u"a.pcd"_s));
+    ASSERT_TRUE(photoCd.ok()) << photoCd.message().toStdString();
+    EXPECT_FALSE(photoCd->size().isEmpty());
     // A JPEG read only as large as a thumbnail needs still knows its size.
     const QImage big = sampleImage(1600, 1200);
     QBuffer buffer;
