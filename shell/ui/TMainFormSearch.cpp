@@ -1,10 +1,10 @@
 #include "core/DateConfigSettings.h"
-#include "core/db/Query.h"
 #include "records/RecordEditing.h"
 #include "records/ui/DataForms.h"
 #include "search/ui/TSearchForm.h"
 #include "shell/ui/TMainForm.h"
 #include "sources/Citations.h"
+#include "sources/SourceRecords.h"
 #include "sources/ui/TCitationForm.h"
 #include "sources/ui/TDocumentsForm.h"
 #include "sources/ui/TRepositoriesForm.h"
@@ -24,9 +24,8 @@ QString recordDescription(db::Database* db, RecordKind kind, qint64 code)
     if (db && kind == RecordKind::Family)
         return familyLine(*db, code, 0).text;
     if (db && kind == RecordKind::Document)
-        if (Result<db::DbValue> title =
-                db::Query::scalar(*db, QStringLiteral("SELECT Title FROM Documents WHERE Code = ?"), {code}))
-            return title->toString();
+        if (Result<std::optional<SourceDocument>> document = loadDocument(*db, code); document && *document)
+            return (*document)->title;
     return recordKindText(kind) + QString::number(code);
 }
 
