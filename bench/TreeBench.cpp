@@ -254,3 +254,73 @@ void TreeGoToFamily(benchmark::State& state)
 BENCHMARK(TreeSelectDescendants)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeDragRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeGoToFamily)->Unit(benchmark::kMillisecond);
+
+#include "tree/Layers.h"
+
+namespace {
+
+// The first families by code, at most `count`.
+QList<qint32> firstFamilies(const TreeModel& model, qsizetype count)
+{
+    QList<qint32> codes;
+    for (const TFamRect& r : model.famRects())
+        codes << r.code;
+    std::sort(codes.begin(), codes.end());
+    return codes.mid(0, count);
+}
+
+// Moving 10,000 selected families onto a layer (and the next time onto
+// another): their Layer, the layer rows of their people, the chart's copies.
+void TreeMoveToLayer(benchmark::State& state)
+{
+    TreeModel* built = chartModel(state);
+    if (!built)
+        return;
+    TreeModel model = *built;
+    db::Database& db = treeDatabase();
+    const QList<qint32> families = firstFamilies(model, 10000);
+    qint64 layer = 1;
+    for (auto _ : state) {
+        if (!SetSelectionLayer(db, families, layer, &model).ok())
+            state.SkipWithError("move failed");
+        layer = 3 - layer;
+    }
+    // The other benchmarks see every family on the background again.
+    if (!SetSelectionLayer(db, families, 0, nullptr).ok())
+        state.SkipWithError("move back failed");
+    state.counters["families"] = double(families.size());
+}
+
+// Showing one layer (a tenth of the families), then all of them again,
+// with the whole chart in a 1920 x 1080 window: the families outside the
+// layer are drawn greyed behind it.
+void TreeLayerSwitch(benchmark::State& state)
+{
+    TreeModel* built = chartModel(state);
+    if (!built)
+        return;
+    TreeModel model = *built;
+    const QList<qint32> onLayer = firstFamilies(model, qsizetype(model.famRects().size() / 10));
+    model.setFamiliesLayer(QSet<qint32>(onLayer.begin(), onLayer.end()), 1);
+    TTreeArea area;
+    showChart(area, model);
+    area.view().clientSize = QSize(1920, 1080);
+    LongRect box;
+    for (const TFamRect& r : model.famRects())
+        box = box.united(bounds(r));
+    area.view().zoomFactor = float(std::max((box.right - box.left) / 1920.0, (box.bottom - box.top) / 1080.0)) * 1.01f;
+    area.setOrigin(box.left, box.top);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    int filter = 1;
+    for (auto _ : state) {
+        area.setLayerFilter(filter);
+        static_cast<QWidget&>(area).render(&image);
+        filter = filter == 1 ? AllLayers : 1;
+    }
+    state.counters["families"] = double(model.famRects().size());
+}
+
+}  // namespace
+
+BENCHMARK(TreeMoveToLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeLayerSwitch)->Unit(benchmark::kMillisecond);

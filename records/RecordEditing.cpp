@@ -97,21 +97,6 @@ Status saveRecordFields(db::Database& db, const RecordFieldsSave& save, const Ed
     return {};
 }
 
-Result<QStringList> personLayerNames(db::Database& db, qint64 person)
-{
-    db::Query layers(db, QStringLiteral("SELECT LayerCode FROM PLayers WHERE PersonCode = ?"));
-    layers.addBind(person);
-    QList<qint64> codes;
-    while (layers.next())
-        codes << layers.integer(0);
-    if (!layers.status())
-        return layers.status().error();
-    QStringList names;
-    for (qint64 layer : codes)
-        names << layerName(db, layer);
-    return names;
-}
-
 bool hasAliases(db::Database& db, qint64 person)
 {
     const Result<db::DbValue> found =

@@ -122,8 +122,6 @@ RecordLine familyLine(db::Database& db, qint64 family, int layerFilter);
 RecordLine personLine(db::Database& db, qint64 person);
 // A layer's name; "Background" for none.
 QString layerName(db::Database& db, qint64 layer);
-// The names of the layers a person is on.
-Result<QStringList> personLayerNames(db::Database& db, qint64 person);
 // Whether the person has any alias.
 bool hasAliases(db::Database& db, qint64 person);
 // The person's surname; "" when there is no such person.

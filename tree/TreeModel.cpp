@@ -238,6 +238,33 @@ void TreeModel::setSelected(qint32 familyCode, bool selected)
         m_famRects[size_t(*it)].selected = selected;
 }
 
+void TreeModel::setFamiliesLayer(const QSet<qint32>& familyCodes, qint32 layer)
+{
+    for (qint32 family : familyCodes)
+        if (const auto it = m_byCode.constFind(family); it != m_byCode.constEnd())
+            m_famRects[size_t(*it)].layer = layer;
+    // One walk over the links, whatever the number of families.
+    for (TBlobLinkRec& link : m_blobLinks) {
+        if (familyCodes.contains(link.parentFamilyCode))
+            link.parentLayer = layer;
+        if (familyCodes.contains(link.marriageFamilyCode))
+            link.marriageLayer = layer;
+    }
+}
+
+void TreeModel::clearLayer(qint32 layer)
+{
+    for (TFamRect& r : m_famRects)
+        if (r.layer == layer)
+            r.layer = 0;
+    for (TBlobLinkRec& link : m_blobLinks) {
+        if (link.parentLayer == layer)
+            link.parentLayer = 0;
+        if (link.marriageLayer == layer)
+            link.marriageLayer = 0;
+    }
+}
+
 void TreeModel::moveFamRectsBy(const QList<qint32>& familyCodes, qint64 dx, qint64 dy, int grid, AfterMove after)
 {
     auto middle = [](TBlobLinkRec& link) {

@@ -7,6 +7,7 @@
 #include "settings/ReportPhrases.h"
 #include "tree/TreeCoordinates.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -108,6 +109,11 @@ public:
     void deleteFamRect(qint32 familyCode);
 
     void setSelected(qint32 familyCode, bool selected);
+    // The chart's copies of the families' layer: their rectangles and the
+    // ends of the links that meet them.
+    void setFamiliesLayer(const QSet<qint32>& familyCodes, qint32 layer);
+    // Every rectangle and link end on the layer goes to the background.
+    void clearLayer(qint32 layer);
     // Moves rectangles by (-dx, -dy) with the ends of their people's lines;
     // with a grid above 0 each new top is snapped to it (the left never
     // is). The list stays sorted by right edge.

@@ -166,4 +166,12 @@ Result<DbValue> Query::scalar(Database& db, const QString& sql, const QList<DbVa
     return result;
 }
 
+Status Query::run(Database& db, const QString& sql, const QList<DbValue>& values)
+{
+    Query q(db, sql);
+    for (const DbValue& v : values)
+        q.addBind(v);
+    return q.exec();
+}
+
 }  // namespace tw::db

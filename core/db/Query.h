@@ -59,6 +59,8 @@ public:
     // Runs one query and returns the first column of its first row (NULL
     // when there is none).
     static Result<DbValue> scalar(Database& db, const QString& sql, const QList<DbValue>& values = {});
+    // Runs one statement that returns no rows (INSERT, UPDATE, DELETE).
+    static Status run(Database& db, const QString& sql, const QList<DbValue>& values = {});
 
 private:
     struct Impl;

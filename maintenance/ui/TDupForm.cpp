@@ -141,11 +141,11 @@ std::optional<qint64> TDupForm::choose()
         return m_chooser();
     db::Database& db = *m_context.db;
     if (m_kind == DuplicateKind::People) {
-        TPersonSelForm picker(db, *m_context.prefs, m_context.prompts, 0, QString(), this);
+        TPersonSelForm picker(db, *m_context.prefs, m_context.prompts, 0, this);
         return picker.choose();
     }
     if (m_kind == DuplicateKind::Families) {
-        TFamilySelForm picker(db, *m_context.prefs, m_context.prompts, 0, QString(), this);
+        TFamilySelForm picker(db, *m_context.prefs, m_context.prompts, 0, this);
         return picker.choose();
     }
     const RecordWindowContext windows = recordWindows();

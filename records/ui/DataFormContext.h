@@ -30,6 +30,8 @@ struct DataFormContext {
     std::function<RecordChangeObserver*()> chartObserver;
     // The chart's current layer filter: 0 all, -1 the background, else a layer.
     std::function<int()> layerFilter;
+    // Makes a layer the chart's current one ("Switch to layer", "All layers").
+    std::function<void(int layer)> switchLayer;
     // Shows a family's rectangle on the chart ("Go to"); false when it has none.
     std::function<bool(qint64 family)> goToFamily;
     // Open (or bring forward) a data form; a new code creates the record

@@ -34,6 +34,8 @@ public:
     virtual bool reload() = 0;
     // Drops the edit and shows the record as stored.
     void undo();
+    // Shows again what depends on the chart's current layer.
+    virtual void refreshLayers() = 0;
 
     QPushButton* updateButton() const { return m_update; }
     QPushButton* undoButton() const { return m_undo; }

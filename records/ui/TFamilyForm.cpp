@@ -10,6 +10,7 @@
 #include "records/ui/TRecordPickers.h"
 #include "settings/Preferences.h"
 #include "sources/Citations.h"
+#include "tree/Layers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -138,6 +139,9 @@ void TFamilyForm::buildControls()
     m_layer = new QLineEdit(this);
     m_layer->setObjectName(QStringLiteral("LayerLine"));
     m_layer->setReadOnly(true);
+    m_layer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_layer, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { openLayerMenu(m_layer->mapToGlobal(at)); });
     auto* status = new QHBoxLayout;
     status->addWidget(m_changed);
     status->addWidget(m_lastUpdated);
@@ -219,6 +223,25 @@ void TFamilyForm::display(const FamilyEdit& family)
     setWindowTitle(family.description);
     refreshCompanions();
     setEditing(false);
+}
+
+void TFamilyForm::refreshLayers()
+{
+    // Only the layer: the rest of an edit in progress stays as typed.
+    m_stored.layer = familyLine(*m_context.db, code(), AllLayers).layer;
+    m_layer->setText(layerName(*m_context.db, m_stored.layer));
+}
+
+void TFamilyForm::openLayerMenu(const QPoint& at)
+{
+    const int filter = m_context.layerFilter ? m_context.layerFilter() : AllLayers;
+    const int layer = m_stored.layer > 0 ? int(m_stored.layer) : BackgroundLayer;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Switch to layer"), this, [this, layer] { m_context.switchLayer(layer); })
+        ->setEnabled(layer != filter && m_context.switchLayer);
+    menu.addAction(QStringLiteral("&All layers"), this, [this] { m_context.switchLayer(AllLayers); })
+        ->setEnabled(filter != AllLayers && m_context.switchLayer);
+    menu.exec(at);
 }
 
 void TFamilyForm::showMembers()
@@ -432,7 +455,7 @@ void TFamilyForm::openPersonMenu(Member member, const QPoint& at)
     QAction* add = menu.addAction(QStringLiteral("Add"), this, [this, member] { addPerson(member); });
     QAction* identify = menu.addAction(QStringLiteral("Identify"), this, [this, member] {
         TPersonSelForm picker(*m_context.db, *m_context.prefs, m_context.prompts,
-                              m_context.layerFilter ? m_context.layerFilter() : 0, QString(), this);
+                              m_context.layerFilter ? m_context.layerFilter() : 0, this);
         if (const std::optional<qint64> chosen = picker.choose())
             identifyPerson(member, *chosen);
     });

@@ -45,9 +45,12 @@ protected:
     void deleteRecord() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void refreshLayers() override;
+
 private:
     void buildControls();
     void display(const FamilyEdit& family);
+    void openLayerMenu(const QPoint& at);
     void showMembers();
     FamilyEdit current() const;
     void openPersonMenu(Member member, const QPoint& at);

@@ -9,6 +9,7 @@
 #include "records/ui/TRecordPickers.h"
 #include "settings/Preferences.h"
 #include "sources/Citations.h"
+#include "tree/Layers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -150,6 +151,9 @@ void TPersonForm::buildControls()
     m_layers = new QListWidget(layersBox);
     m_layers->setObjectName(QStringLiteral("LayerList"));
     m_layers->setMaximumHeight(60);
+    m_layers->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_layers, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { openLayersMenu(m_layers->viewport()->mapToGlobal(at)); });
     m_layerCount = new QLabel(layersBox);
     auto* layersLayout = new QVBoxLayout(layersBox);
     layersLayout->addWidget(m_layerCount);
@@ -250,12 +254,7 @@ void TPersonForm::display(const PersonEdit& person)
     m_childDefinite = person.childDefinite;
     m_marriageEntries = person.marriages;
     showFamilies();
-    m_layers->clear();
-    if (const Result<QStringList> layers = personLayerNames(*m_context.db, person.code); layers)
-        m_layers->addItems(*layers);
-    else
-        showDatabaseError(layers.message());
-    m_layerCount->setText(QStringLiteral("(%1)").arg(m_layers->count()));
+    showLayers();
     setWindowTitle(person.description);
     showAliasIndicator();
     refreshCompanions();
@@ -268,6 +267,37 @@ void TPersonForm::showAliasIndicator()
     QFont f = m_aliases->font();
     f.setBold(hasAliases(*m_context.db, code()));
     m_aliases->setFont(f);
+}
+
+void TPersonForm::showLayers()
+{
+    m_layers->clear();
+    if (const Result<QList<LayerRow>> layers = personLayers(*m_context.db, code()); layers) {
+        for (const LayerRow& layer : *layers)
+            (new QListWidgetItem(layer.name, m_layers))->setData(Qt::UserRole, layer.code);
+    } else {
+        showDatabaseError(layers.message());
+    }
+    m_layerCount->setText(QStringLiteral("(%1)").arg(m_layers->count()));
+}
+
+void TPersonForm::refreshLayers()
+{
+    showFamilies();
+    showLayers();
+}
+
+void TPersonForm::openLayersMenu(const QPoint& at)
+{
+    const int filter = m_context.layerFilter ? m_context.layerFilter() : AllLayers;
+    const QListWidgetItem* item = m_layers->currentItem();
+    const int layer = item ? item->data(Qt::UserRole).toInt() : AllLayers;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Switch to layer"), this, [this, layer] { m_context.switchLayer(layer); })
+        ->setEnabled(item && layer != filter && m_context.switchLayer);
+    menu.addAction(QStringLiteral("&All layers"), this, [this] { m_context.switchLayer(AllLayers); })
+        ->setEnabled(filter != AllLayers && m_context.switchLayer);
+    menu.exec(at);
 }
 
 void TPersonForm::showFamilies()
@@ -443,7 +473,7 @@ void TPersonForm::openFamilyMenu(bool marriage, const QPoint& at)
     QAction* add = menu.addAction(QStringLiteral("Add"), this, [this, marriage] { addFamily(marriage); });
     QAction* identify = menu.addAction(QStringLiteral("Identify"), this, [this, marriage] {
         TFamilySelForm picker(*m_context.db, *m_context.prefs, m_context.prompts,
-                              m_context.layerFilter ? m_context.layerFilter() : 0, QString(), this);
+                              m_context.layerFilter ? m_context.layerFilter() : 0, this);
         if (const std::optional<qint64> chosen = picker.choose())
             identifyFamily(marriage, *chosen);
     });
@@ -460,13 +490,15 @@ void TPersonForm::openFamilyMenu(bool marriage, const QPoint& at)
         if (m_context.goToFamily)
             m_context.goToFamily(family);
     });
-    QAction* switchLayer = menu.addAction(QStringLiteral("Switch to layer"));
+    QAction* switchLayer = menu.addAction(QStringLiteral("Switch to layer"), this, [this, family] {
+        const qint64 layer = familyLine(*m_context.db, family, AllLayers).layer;
+        m_context.switchLayer(layer > 0 ? int(layer) : BackgroundLayer);
+    });
     add->setEnabled(canAdd && !otherLayer);
     identify->setEnabled(canAdd && !otherLayer && m_context.prefs);
     for (QAction* a : {edit, remove, definite, goTo})
         a->setEnabled(family > 0 && !otherLayer);
-    // Choosing the current layer comes with the layers.
-    switchLayer->setEnabled(false);
+    switchLayer->setEnabled(otherLayer && m_context.switchLayer);
     menu.exec(at);
 }
 

@@ -45,6 +45,7 @@ public:
     void removeFamily(bool marriage);
     void toggleDefinite(bool marriage);
     void addFamily(bool marriage);
+    void refreshLayers() override;
 
 protected:
     void deleteRecord() override;
@@ -54,6 +55,8 @@ private:
     void buildControls();
     void display(const PersonEdit& person);
     void showFamilies();
+    void showLayers();
+    void openLayersMenu(const QPoint& at);
     PersonEdit current() const;
     void deathOrBurialChanged();
     void openFamilyMenu(bool marriage, const QPoint& at);

@@ -2,6 +2,7 @@
 
 #include "core/UserPrompts.h"
 #include "settings/Preferences.h"
+#include "tree/Layers.h"
 #include "widgets/ui/NamedButton.h"
 
 #include <QAbstractTableModel>
@@ -64,7 +65,7 @@ constexpr int kMinimumHeadingWidth = 50;
 }
 
 TRecordPickerForm::TRecordPickerForm(const PickerKind& kind, db::Database& db, Preferences& prefs, UserPrompts* prompts,
-                                     int layerFilter, const QString& layerText, QWidget* parent)
+                                     int layerFilter, QWidget* parent)
     : QDialog(parent)
     , m_kind(kind)
     , m_db(db)
@@ -74,8 +75,12 @@ TRecordPickerForm::TRecordPickerForm(const PickerKind& kind, db::Database& db, P
 {
     setObjectName(QStringLiteral("RecordPickerForm"));
     setSizeGripEnabled(true);
-    if (layerFilter != 0)
-        m_layerSuffix = QStringLiteral(" (") + layerText.mid(1).left(70) + u')';
+    // The caption names the layer as the status bar does.
+    if (layerFilter != AllLayers) {
+        const Result<std::optional<QString>> name = findLayerName(db, layerFilter);
+        m_layerSuffix =
+            QStringLiteral(" (") + layerStatusText(layerFilter, name ? *name : std::nullopt).mid(1).left(70) + u')';
+    }
     setCaption(QString());
 
     m_model = new PickerTableModel(m_records, kind.headings, this);

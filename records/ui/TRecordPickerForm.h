@@ -37,9 +37,8 @@ struct PickerKind {
 class TRecordPickerForm : public QDialog {
     Q_OBJECT
 public:
-    // layerText: the current layer as the main window's status bar shows it.
     TRecordPickerForm(const PickerKind& kind, db::Database& db, Preferences& prefs, UserPrompts* prompts,
-                      int layerFilter, const QString& layerText, QWidget* parent = nullptr);
+                      int layerFilter, QWidget* parent = nullptr);
     ~TRecordPickerForm() override;
 
     // An empty caption gives the kind's default.

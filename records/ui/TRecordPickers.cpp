@@ -59,15 +59,15 @@ PickerKind familyKind()
 }  // namespace
 
 TPersonSelForm::TPersonSelForm(db::Database& db, Preferences& prefs, UserPrompts* prompts, int layerFilter,
-                               const QString& layerText, QWidget* parent)
-    : TRecordPickerForm(personKind(), db, prefs, prompts, layerFilter, layerText, parent)
+                               QWidget* parent)
+    : TRecordPickerForm(personKind(), db, prefs, prompts, layerFilter, parent)
 {
     setObjectName(QStringLiteral("PersonSelForm"));
 }
 
 TFamilySelForm::TFamilySelForm(db::Database& db, Preferences& prefs, UserPrompts* prompts, int layerFilter,
-                               const QString& layerText, QWidget* parent)
-    : TRecordPickerForm(familyKind(), db, prefs, prompts, layerFilter, layerText, parent)
+                               QWidget* parent)
+    : TRecordPickerForm(familyKind(), db, prefs, prompts, layerFilter, parent)
 {
     setObjectName(QStringLiteral("FamilySelForm"));
 }

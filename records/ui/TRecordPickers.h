@@ -9,7 +9,7 @@ class TPersonSelForm : public TRecordPickerForm {
     Q_OBJECT
 public:
     TPersonSelForm(db::Database& db, Preferences& prefs, UserPrompts* prompts, int layerFilter,
-                   const QString& layerText, QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 };
 
 // The family chooser ("Select family").
@@ -17,7 +17,7 @@ class TFamilySelForm : public TRecordPickerForm {
     Q_OBJECT
 public:
     TFamilySelForm(db::Database& db, Preferences& prefs, UserPrompts* prompts, int layerFilter,
-                   const QString& layerText, QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 };
 
 }  // namespace tw

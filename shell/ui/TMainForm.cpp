@@ -29,6 +29,7 @@
 #include "shell/ui/TPrefsForm.h"
 #include "tree/FamilyGraph.h"
 #include "tree/FamilyPlacement.h"
+#include "tree/Layers.h"
 #include "tree/RowSpacing.h"
 #include "tree/TreeChangeTracker.h"
 #include "tree/TreeModel.h"
@@ -300,6 +301,8 @@ void TMainForm::rebuildTreeArea()
         goToStartFamily(MissingStartFamily::FirstFamily);
     m_chartTracker = std::make_unique<TreeChangeTracker>(*m_treeModel, *db, m_treeStyle);
     createDataForms();
+    RefreshLayerMenu();
+    LayerSel1Click(AllLayers);
     m_snapAction->setChecked(m_preferences.flag(SettingKey::GridOn));
     applySnapGrid();
     updateDeleteFamMenu();
@@ -368,6 +371,7 @@ void TMainForm::updateDeleteFamMenu()
     }
     m_selectionPanel->setText(text);
     m_startFamilyAction->setEnabled(!m_session || !m_session->settings().text(SettingKey::StartFamily).isEmpty());
+    updateLayerCommands();
 }
 
 void TMainForm::showTreeAreaMenu(const QPoint& at)
@@ -381,10 +385,10 @@ void TMainForm::showTreeAreaMenu(const QPoint& at)
     menu.addAction(QStringLiteral("Arrange selection by &generation"), this, &TMainForm::arrangeSelection)
         ->setEnabled(m_arrangeSelectionAction->isEnabled());
     menu.addSeparator();
-    // Layers come with their own part of the program.
-    for (const QString& text : {QStringLiteral("Choose &selection's layer"), QStringLiteral("&Choose layer..."),
-                                QStringLiteral("&0 All layers")})
-        menu.addAction(text)->setEnabled(false);
+    menu.addAction(QStringLiteral("Choose &selection's layer"), this, &TMainForm::chooseSelectionsLayer)
+        ->setEnabled(m_selectionsLayerAction->isEnabled());
+    menu.addAction(QStringLiteral("&Choose layer..."), this, &TMainForm::chooseLayer);
+    menu.addAction(QStringLiteral("All &layers"), this, [this] { LayerSel1Click(AllLayers); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("&Go to family..."), this, &TMainForm::goToFamily);
     menu.addAction(QStringLiteral("Go to start &family"), this, [this] { goToStartFamily(MissingStartFamily::Beep); })
@@ -403,7 +407,7 @@ void TMainForm::goToFamily()
     db::Database* db = m_session->database();
     if (!db)
         return;
-    TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), this);
+    TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), this);
     picker.setCaption(QStringLiteral("Select family to go to"));
     if (const std::optional<qint64> family = picker.choose())
         m_treeArea->goToFamily(qint32(*family));
@@ -433,7 +437,7 @@ void TMainForm::deletePerson()
     db::Database* db = m_session->database();
     if (!db)
         return;
-    TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), this);
+    TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), this);
     picker.setCaption(QStringLiteral("Select person to delete"));
     const std::optional<qint64> person = picker.choose();
     if (!person)
@@ -463,7 +467,7 @@ void TMainForm::deleteFamilies()
             families << f;
         ask.prepare(TDelFamForm::selectionLabel(int(families.size())));
     } else {
-        TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), this);
+        TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), this);
         picker.setCaption(QStringLiteral("Select family to delete"));
         const std::optional<qint64> family = picker.choose();
         if (!family)
@@ -513,8 +517,11 @@ DataFormContext TMainForm::dataFormContext()
     context.chartObserver = [this] {
         return chartObserver();
     };
-    context.layerFilter = [] {
-        return 0;
+    context.layerFilter = [this] {
+        return m_treeArea->layerFilter();
+    };
+    context.switchLayer = [this](int layer) {
+        LayerSel1Click(layer);
     };
     context.goToFamily = [this](qint64 family) {
         return m_treeArea->goToFamily(qint32(family));
@@ -650,11 +657,11 @@ void TMainForm::editRecord(RecordKind kind)
         return;
     std::optional<qint64> code;
     if (kind == RecordKind::Person) {
-        TPersonSelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
+        TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), this);
         picker.setCaption(QStringLiteral("Select person to edit"));
         code = picker.choose();
     } else {
-        TFamilySelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
+        TFamilySelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), this);
         picker.setCaption(QStringLiteral("Select family to edit"));
         code = picker.choose();
     }
@@ -795,8 +802,7 @@ void TMainForm::createMenus()
     m_zoomInAction = addCommand(view, QStringLiteral("Zoom &in"), QStringLiteral("ZoomInAction"),
                                 K(Qt::CTRL | Qt::Key_I), [this] { m_treeArea->zoom(ZoomDirection::In); });
 
-    QMenu* layers = menu(QStringLiteral("&Layers"), QStringLiteral("LayersMenu"));
-    addCommand(layers, QStringLiteral("&0 All layers"), QStringLiteral("AllLayersAction"), K(Qt::Key_F12));
+    createLayersMenu(menu(QStringLiteral("&Layers"), QStringLiteral("LayersMenu")));
 
     QMenu* tools = menu(QStringLiteral("&Tools"), QStringLiteral("ToolsMenu"));
     addCommand(tools, QStringLiteral("&Statistics"), QStringLiteral("StatisticsAction"));
@@ -953,7 +959,7 @@ void TMainForm::cascadeDataForms()
 
 void TMainForm::setTreeAreaShown(bool shown)
 {
-    m_treeArea->clearSelection();
+    LayerSel1Click(AllLayers);
     if (shown) {
         m_treeArea->show();
         rebuildTreeArea();
@@ -1080,7 +1086,7 @@ void TMainForm::editPreferences()
     };
     if (db) {
         choosers.startFamily = [this, db, &form]() -> std::optional<QString> {
-            TFamilySelForm picker(*db, m_preferences, m_prompts, 0, QString(), &form);
+            TFamilySelForm picker(*db, m_preferences, m_prompts, 0, &form);
             const std::optional<qint64> code = picker.choose();
             return code ? std::optional<QString>(QString::number(*code)) : std::nullopt;
         };

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QActionGroup;
 class QLabel;
 class QMenu;
 
@@ -63,6 +64,11 @@ public:
     // The alphabet chooser (TAlphabetForm unless a test answers itself).
     using AlphabetChooser = std::function<std::optional<QString>(AlphabetRequirement requirement, QWidget* owner)>;
     void setAlphabetChooser(AlphabetChooser chooser) { m_alphabetChooser = std::move(chooser); }
+    // A one-line text question (title, prompt, text to start with); nothing
+    // on Cancel. A text input box unless a test answers itself.
+    using TextQuestion =
+        std::function<std::optional<QString>(const QString& title, const QString& prompt, const QString& text)>;
+    void setTextQuestion(TextQuestion question) { m_textQuestion = std::move(question); }
 
 signals:
     void startupFinished(bool ok);
@@ -171,6 +177,29 @@ private:
     std::optional<QString> chooseAlphabet(AlphabetRequirement requirement, QWidget* owner);
     // At the end of start-up: a regional file without an alphabet gets one.
     void chooseMissingAlphabet();
+    // Layers (TMainFormLayers.cpp): the Layers menu and its commands, the
+    // status bar's layer panel, and the chart's current layer.
+    void createLayersMenu(QMenu* layers);
+    enum class SelectionOnSwitch {
+        Clear,
+        Keep
+    };
+    void LayerSel1Click(int layer, SelectionOnSwitch selection = SelectionOnSwitch::Clear);
+    void SetStatusLayer();
+    void RefreshLayerMenu();
+    void ScrollToCurrentLayer();
+    void SetOpenFormLayers();
+    void updateLayerCommands();
+    void useSelectionAsNewLayer();
+    void moveSelectionToLayer();
+    void removeSelectionFromLayer();
+    void chooseSelectionsLayer();
+    void chooseLayer();
+    void manageLayers();
+    // The layer chooser under a caption: the chosen value, or nothing.
+    std::optional<int> askLayer(const QString& caption);
+    // Puts the selected families on a layer under the status window.
+    bool setSelectionLayer(qint64 layer, const QString& text);
     QWidget* printDialogParent();
     void printerSetup();
     void pageSetup();
@@ -222,6 +251,16 @@ private:
     class TAgeCalcForm* m_ageCalc = nullptr;  // made at start, shown when asked for
     QAction* m_ageCalcAction = nullptr;
     TStatusForm* m_statusForm = nullptr;
+    QMenu* m_layersMenu = nullptr;
+    QActionGroup* m_layerGroup = nullptr;  // the entries that choose the current layer
+    QList<QAction*> m_layerEntries;        // the layers' own entries, after the fixed ones
+    QAction* m_newLayerAction = nullptr;
+    QAction* m_moveToLayerAction = nullptr;
+    QAction* m_removeFromLayerAction = nullptr;
+    QAction* m_selectionsLayerAction = nullptr;
+    QAction* m_chooseLayerAction = nullptr;
+    class LayerStatusPanel* m_layerPanel = nullptr;
+    TextQuestion m_textQuestion;
     std::optional<QStringList> m_ldsTemples;  // the temple list, read once per run
     bool m_startupBegun = false;
     bool m_initialised = false;

@@ -21,6 +21,7 @@
 #include "settings/AppPaths.h"
 #include "shell/ui/TMainForm.h"
 #include "tree/ChartArrangement.h"
+#include "tree/Layers.h"
 #include "tree/TreeChangeTracker.h"
 #include "tree/TreeSelection.h"
 #include "widgets/ui/TStatusForm.h"
@@ -68,6 +69,7 @@ bool TMainForm::leaveDatabase()
         (void)m_session->writeDatabaseSettings();
         m_session->closeDatabase();
     }
+    RefreshLayerMenu();
     return true;
 }
 
@@ -113,7 +115,7 @@ void TMainForm::newDatabase(NewDatabaseKind kind)
     const std::optional<QString> folder = askAndCreateNewDatabase(NewDatabasePurpose::Open, kind);
     if (!folder || !openDatabaseByFolder(*folder))
         return;
-    m_treeArea->setLayerFilter(0);
+    LayerSel1Click(AllLayers);
     m_treeArea->setZoomPercent(QStringLiteral("100"));
     m_treeArea->setOrigin(StartOrigin, StartOrigin);
 }
@@ -145,7 +147,7 @@ void TMainForm::mergeDatabase()
     db::Database* db = m_session->database();
     if (!db || (m_dataForms && !m_dataForms->closeAll()))
         return;
-    m_treeArea->setLayerFilter(0);
+    LayerSel1Click(AllLayers);
     Result<MergeReport> report = Error{};
     for (;;) {
         const std::optional<QString> other = m_choice->chooseDatabase(

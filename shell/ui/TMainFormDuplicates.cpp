@@ -4,6 +4,7 @@
 #include "maintenance/ui/TDupForm.h"
 #include "records/ui/DataForms.h"
 #include "shell/ui/TMainForm.h"
+#include "tree/Layers.h"
 #include "tree/ui/TTreeArea.h"
 
 namespace tw {
@@ -14,7 +15,7 @@ void TMainForm::removeDuplicates(DuplicateKind kind)
     if (!db || (m_dataForms && !m_dataForms->closeAll()))
         return;
     // Candidates and merged families may be on any layer.
-    m_treeArea->setLayerFilter(0);
+    LayerSel1Click(AllLayers);
     TDupForm form(kind, dataFormContext(), this);
     connect(&form, &TDupForm::helpRequested, this, &TMainForm::openHelp);
     connect(&form, &TDupForm::chartChanged, this, &TMainForm::applyChartChanges);

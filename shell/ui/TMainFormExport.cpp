@@ -62,7 +62,7 @@ void TMainForm::exportGedcom()
     storeGedcomExportOptions(options, m_preferences);
 
     if (options.what == ExportSelection::OnePerson) {
-        TPersonSelForm picker(*db, m_preferences, m_prompts, 0, QString(), this);
+        TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), this);
         picker.setCaption(QStringLiteral("Select person to export"));
         const std::optional<qint64> person = picker.choose();
         if (!person)

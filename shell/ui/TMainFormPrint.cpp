@@ -46,7 +46,7 @@ void TMainForm::toggleReportForm(bool shown)
                 return TSourceSelForm(recordWindowContext(), m_reportForm).choose();
             if (kind == ReportKind::Repositories)
                 return TRepoSelForm(recordWindowContext(), m_reportForm).choose();
-            TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), QString(), m_reportForm);
+            TPersonSelForm picker(*db, m_preferences, m_prompts, m_treeArea->layerFilter(), m_reportForm);
             picker.setCaption(QStringLiteral("Select person to print"));
             return picker.choose();
         };

@@ -28,7 +28,7 @@ void TMainForm::createAgeCalculator()
         db::Database* db = m_session ? m_session->database() : nullptr;
         if (!db)
             return std::nullopt;
-        TPersonSelForm picker(*db, m_preferences, m_prompts, 0, QString(), m_ageCalc);
+        TPersonSelForm picker(*db, m_preferences, m_prompts, 0, m_ageCalc);
         return picker.choose();
     };
     host.help = [this](int topic) {

@@ -3,6 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "settings/Preferences.h"
 #include "TestSupport.h"
+#include "tree/Layers.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ protected:
 TEST_F(RecordPickerTest, CodeBoxQuickSearchAndWhatIsRemembered)
 {
     {
-        TPersonSelForm picker(*db, prefs, &prompts, 0, QString());
+        TPersonSelForm picker(*db, prefs, &prompts, 0);
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select person"));
         EXPECT_EQ(picker.sortColumn(), 1) << "by surname at first";
         EXPECT_TRUE(picker.list()->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
@@ -65,7 +66,8 @@ TEST_F(RecordPickerTest, CodeBoxQuickSearchAndWhatIsRemembered)
         picker.accept();
         EXPECT_EQ(picker.result(), QDialog::Accepted);
     }
-    TPersonSelForm again(*db, prefs, &prompts, 7, QStringLiteral(" Layer: Smiths"));
+    ASSERT_TRUE(storeLayer(*db, 7, QStringLiteral("Smiths")).ok());
+    TPersonSelForm again(*db, prefs, &prompts, 7);
     EXPECT_EQ(again.windowTitle(), QStringLiteral("Select person (Layer: Smiths)"));
     EXPECT_EQ(again.sortColumn(), 2) << "the order last chosen";
     EXPECT_EQ(again.list()->model()->rowCount({}), 0) << "nobody is in layer 7";
@@ -76,7 +78,7 @@ TEST_F(RecordPickerTest, FamilyQuickSearchGoesToTheNearestKey)
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Families (Code, \"Fathers name\") VALUES (1, 'Brown Tom'), "
                                         "(2, 'Smith John'), (3, 'Adams Bob')"))
                     .ok());
-    TFamilySelForm picker(*db, prefs, &prompts, 0, QString());
+    TFamilySelForm picker(*db, prefs, &prompts, 0);
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select family"));
     QTest::keyClicks(picker.quickSearchBox(), QStringLiteral("c"));
     EXPECT_EQ(picker.currentCode(), 2);

@@ -6,6 +6,7 @@
 #include "core/UserPrompts.h"
 #include "database/DatabaseSession.h"
 #include "gedcom/ui/TGedcomExportForm.h"
+#include "MainFormFixture.h"
 #include "settings/AppPaths.h"
 #include "settings/IniFile.h"
 #include "TestSupport.h"
@@ -24,59 +25,9 @@
 
 using namespace tw;
 using tw::test::TempFolder;
+using tw::test::TMainFormTest;
 
 namespace {
-
-class Answers : public UserPrompts, public DatabaseChoice {
-public:
-    MessageResult ask(const Message& message) override
-    {
-        asked << message.text;
-        return results.isEmpty() ? MessageResult::No : results.takeFirst();
-    }
-    std::optional<QString> chooseDatabase(const QString&, ChooserMode, const QString&, const QString&) override
-    {
-        return folders.isEmpty() ? std::nullopt : folders.takeFirst();
-    }
-    QList<MessageResult> results;
-    QList<std::optional<QString>> folders;
-    QStringList asked;
-    QList<AlphabetRequirement> alphabets;  // the alphabet chooser's showings
-    TMainForm::AlphabetChooser alphabetChooser()
-    {
-        return [this](AlphabetRequirement requirement, QWidget*) {
-            alphabets << requirement;
-            return std::optional<QString>(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-        };
-    }
-};
-
-class TMainFormTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
-        qputenv("XDG_DOCUMENTS_DIR", home.filePath(QStringLiteral("Documents")).toUtf8());
-    }
-    QString makeDatabase(const QString& name)
-    {
-        const QString folder = home.filePath(QStringLiteral("FNPro3Data/") + name);
-        EXPECT_TRUE(DatabaseSession::createDatabaseFolder(folder, 0).ok());
-        return folder;
-    }
-    QStringList recentEntries(TMainForm& window)
-    {
-        QStringList entries;
-        for (QAction* a : window.findChild<QMenu*>(QStringLiteral("DatabaseMenu"))->actions())
-            if (a->objectName().startsWith(QStringLiteral("RecentDatabase")))
-                entries << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (current)"));
-        return entries;
-    }
-
-    TempFolder home;
-    Answers answers;
-};
 
 TEST_F(TMainFormTest, FirstRunOpensTheSampleAndSettingsSurviveTheNextRun)
 {
