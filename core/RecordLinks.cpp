@@ -17,6 +17,12 @@ namespace tw {
 
 namespace {
 
+// The spouses of a family, in the order they were linked. The order also
+// keeps the planner on the family index: without statistics it would walk
+// every spouse link through the covering primary index instead.
+const QString kSpousesOfFamily =
+    QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ?1 ORDER BY _RecNo");
+
 constexpr qint64 Undated = 2147483647;
 
 Status exec(db::Database& db, const QString& sql, const QList<db::DbValue>& values)
@@ -208,9 +214,7 @@ Status DeleteRecord(db::Database& db, qint64 code, RecordKind kind, const Record
             if (!status)
                 break;
             redraw.insert(family);
-            for (qint64 other :
-                 codes(db, QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ?1"), {family},
-                       &status))
+            for (qint64 other : codes(db, kSpousesOfFamily, {family}, &status))
                 if (const qint64 parents = ChildOfFamily(db, other))
                     redraw.insert(parents);
             if (status && families.findKey({family})) {
@@ -238,9 +242,7 @@ Status DeleteRecord(db::Database& db, qint64 code, RecordKind kind, const Record
         if (status)
             status = exec(db, QStringLiteral("DELETE FROM Links WHERE RecType = 'F' AND PersFam = ?1"), {code});
         // The parents: the families they are children of are drawn again.
-        for (qint64 parent :
-             codes(db, QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ?1"), {code},
-                   &status))
+        for (qint64 parent : codes(db, kSpousesOfFamily, {code}, &status))
             if (const qint64 family = ChildOfFamily(db, parent))
                 redraw.insert(family);
         if (status)

@@ -135,9 +135,12 @@ Status SetSelectionLayer(db::Database& db, const QList<qint32>& families, qint64
     db::Transaction transaction(db);
     db::Query update(db, QStringLiteral("UPDATE Families SET Layer = ? WHERE Code = ?"));
     // Everyone whose layer rows name the family: its spouses (every parent
-    // link, not only the first man and woman) and its children.
-    db::Query members(db, QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ?1 "
-                                         "UNION ALL SELECT ChildMarr FROM Links WHERE RecType = 'F' AND PersFam = ?1"));
+    // link, not only the first man and woman) and its children. Each query
+    // is ordered by its index so that the planner takes that index.
+    db::Query spouses(db, QStringLiteral("SELECT PersFam FROM Links WHERE RecType = 'P' AND ChildMarr = ? "
+                                         "ORDER BY _RecNo"));
+    db::Query children(db, QStringLiteral("SELECT ChildMarr FROM Links WHERE RecType = 'F' AND PersFam = ? "
+                                          "ORDER BY \"Order\""));
     db::Query exists(db, QStringLiteral("SELECT 1 FROM People WHERE Code = ?"));
     QSet<qint32> moved;
     QList<qint64> people;
@@ -149,22 +152,24 @@ Status SetSelectionLayer(db::Database& db, const QList<qint32>& families, qint64
         if (Status s = update.exec(); !s)
             return s;
         moved.insert(family);
-        members.reset();
-        members.bind(0, qint64(family));
-        while (members.next()) {
-            const qint64 person = members.integer(0);
-            if (seen.contains(person))
-                continue;
-            seen.insert(person);
-            exists.reset();
-            exists.bind(0, person);
-            if (exists.next())
-                people << person;
-            if (!exists.status())
-                return exists.status();
+        for (db::Query* members : {&spouses, &children}) {
+            members->reset();
+            members->bind(0, qint64(family));
+            while (members->next()) {
+                const qint64 person = members->integer(0);
+                if (seen.contains(person))
+                    continue;
+                seen.insert(person);
+                exists.reset();
+                exists.bind(0, person);
+                if (exists.next())
+                    people << person;
+                if (!exists.status())
+                    return exists.status();
+            }
+            if (!members->status())
+                return members->status();
         }
-        if (!members.status())
-            return members.status();
         ticker.aborted(i + 1);
     }
     for (qint64 person : std::as_const(people))
