@@ -14,7 +14,6 @@
 
 #include <QActionGroup>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -66,9 +65,12 @@ void TMainForm::createLayersMenu(QMenu* layers)
     statusBar()->insertWidget(1, m_layerPanel);
     connect(m_layerPanel, &LayerStatusPanel::clicked, this, [this] { chooseLayer(); });
     m_textQuestion = [this](const QString& title, const QString& prompt, const QString& text) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
-        return ok ? std::optional<QString>(answer) : std::nullopt;
+        QInputDialog box(this);
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(text);
+        box.setMinimumWidth(360);  // room for the title
+        return box.exec() == QDialog::Accepted ? std::optional<QString>(box.textValue()) : std::nullopt;
     };
 }
 

@@ -32,7 +32,7 @@ public:
     }
 };
 
-constexpr int kDesignWidth = 220, kDesignHeight = 160;
+constexpr int kDesignWidth = 300, kDesignHeight = 200;
 
 }  // namespace
 

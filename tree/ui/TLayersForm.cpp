@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -17,6 +18,8 @@
 namespace tw {
 
 namespace {
+
+constexpr int kLayerNameLength = 60;  // the size of the Layers table's name
 
 // Tells the window when the user starts typing into a row, so that it
 // shows the editing colour at once, as a database grid does.
@@ -29,7 +32,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         m_started(index.row());
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(kLayerNameLength);
+        return editor;
     }
 
 private:
@@ -56,7 +62,9 @@ TLayersForm::TLayersForm(db::Database& db, Preferences* prefs, UserPrompts* prom
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Typing or a double click edits a name; merely arriving on a row does not.
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grid->setItemDelegate(new EditStartDelegate([this](int row) { startEdit(row); }, m_grid));
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         // Leaving the row in edit stores it; a refused row keeps the cursor.
