@@ -611,13 +611,19 @@ void TMainForm::addPerson()
     PersonPresets presets;
     presets.male = true;
     presets.dead = m_preferences.flag(SettingKey::NewDead);
+    // A new record goes onto the shown layer, so that it stays in view.
+    presets.layer = std::max(m_treeArea->layerFilter(), 0);
     m_dataForms->openPerson(*code, presets);
 }
 
 void TMainForm::addFamily()
 {
-    if (const std::optional<qint64> code = newRecordCode(CodeKind::Families))
-        m_dataForms->openFamily(*code, {});
+    const std::optional<qint64> code = newRecordCode(CodeKind::Families);
+    if (!code)
+        return;
+    FamilyPresets presets;
+    presets.layer = std::max(m_treeArea->layerFilter(), 0);
+    m_dataForms->openFamily(*code, presets);
 }
 
 void TMainForm::reuseCode()

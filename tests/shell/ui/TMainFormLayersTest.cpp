@@ -111,6 +111,10 @@ TEST_F(TMainFormLayersTest, ABranchOnItsOwnLayer)
     EXPECT_TRUE(answers.asked.contains(u"A layer with the name \"SMITHS\" already exists."_s));
     EXPECT_EQ(layerEntries(window), (QStringList{u"&2 Smiths"_s, u"&3 Joneses *"_s}));
 
+    // A new family goes onto the shown layer.
+    run(window, "AddFamilyAction");
+    EXPECT_EQ(test::queryRows(db, u"SELECT count(*) FROM Families WHERE Layer = 2"_s), u"2"_s);
+
     // To the background: stored as no layer, and the background is shown.
     chooseInNextChooser(u"Background layer"_s);
     run(window, "MoveToLayerAction");
@@ -129,8 +133,8 @@ TEST_F(TMainFormLayersTest, ABranchOnItsOwnLayer)
     window.treeArea()->selectAll();
     EXPECT_EQ(window.treeArea()->selection()->codes(), QList<qint32>{1}) << "only the shown layer";
     run(window, "RemoveFromLayerAction");
-    EXPECT_EQ(test::queryRows(db, u"SELECT count(*) FROM Families WHERE Layer > 0"_s), u"0"_s);
-    EXPECT_EQ(test::queryRows(db, u"SELECT count(*) FROM PLayers"_s), u"0"_s);
+    EXPECT_EQ(test::queryRows(db, u"SELECT count(*) FROM Families WHERE Layer = 1"_s), u"0"_s);
+    EXPECT_EQ(test::queryRows(db, u"SELECT count(*) FROM PLayers WHERE LayerCode = 1"_s), u"0"_s);
     run(window, "AllLayersAction");
     EXPECT_EQ(panel(window), u" Layer: All layers"_s);
 }
