@@ -1,5 +1,6 @@
 #include "tree/ui/TFamSummary.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -57,8 +58,9 @@ private:
 }  // namespace
 
 TFamSummary::TFamSummary(FamSummaryHost host, QWidget* parent)
-    // A pop-up: it closes by itself as soon as the user clicks anywhere else.
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    // Not a Qt::Popup: that would swallow the click that closes it, and a
+    // click on the age calculator or the chart must still act there.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("FamSummary"));
@@ -188,9 +190,33 @@ void TFamSummary::showError(const QString& message)
         m_host.showError(message);
 }
 
+bool TFamSummary::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    return QWidget::event(event);
+}
+
+bool TFamSummary::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press in another of the program's windows closes the summary even
+    // where the desktop never made it the active window.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::NonClientAreaMouseButtonPress)
+        if (const auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() != this)
+            close();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFamSummary::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
 void TFamSummary::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     // Every showing reads the family afresh.
     m_list->clear();
     m_summary = {};

@@ -45,7 +45,8 @@ struct FamSummaryHost {
 // The family summary: a borderless pop-up at the pointer listing a
 // family's code, parents, marriage and children. A double-click opens the
 // line's data form, a click hands the line's date or code to the age
-// calculator; a click anywhere else closes it.
+// calculator. It closes as soon as it loses activation; a click anywhere
+// else closes it and still does what it does there.
 class TFamSummary : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ public:
     const FamilySummary& summary() const { return m_summary; }
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

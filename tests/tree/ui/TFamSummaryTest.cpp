@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -128,6 +129,18 @@ TEST_F(TFamSummaryTest, AClickFeedsTheAgeCalculatorOnlyWhileItIsVisible)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(3));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
     EXPECT_EQ(taken, QStringList{u"2"_s}) << "the wife's code; the marriage line gives nothing without a date";
+}
+
+TEST_F(TFamSummaryTest, APressInAnotherWindowClosesItAndStillActsThere)
+{
+    QPushButton elsewhere(u"Click event"_s);
+    elsewhere.setCheckable(true);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    show();
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    EXPECT_FALSE(summary->isVisible());
+    EXPECT_TRUE(elsewhere.isChecked()) << "the press that closes the summary is not swallowed";
 }
 
 TEST_F(TFamSummaryTest, AFamilyThatIsGoneShowsUnknown)
