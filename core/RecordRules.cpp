@@ -249,13 +249,19 @@ QString MarriageText(db::Cursor& family, EmptyMarriage empty, DatePart datePart,
 
 ParentLink FindParent(db::Database& db, qint64 family, ParentRole role)
 {
+    Result<ParentLink> parent = FindParentLink(db, family, role);
+    return parent ? *parent : ParentLink{};
+}
+
+Result<ParentLink> FindParentLink(db::Database& db, qint64 family, ParentRole role)
+{
     db::Query q(db, QStringLiteral("SELECT l.PersFam, l.Definite FROM Links l JOIN People p ON p.Code = l.PersFam "
                                    "WHERE l.RecType = 'P' AND l.ChildMarr = ?1 AND coalesce(p.Male, 0) = ?2 "
                                    "ORDER BY l._RecNo LIMIT 1"));
     q.bind(0, family).bind(1, role == ParentRole::Father ? 1 : 0);
     if (!q.next())
-        return {};
-    return {q.integer(0), q.integer(1) != 0};
+        return q.status() ? Result<ParentLink>(ParentLink{}) : Result<ParentLink>(q.status().error());
+    return ParentLink{q.integer(0), q.integer(1) != 0};
 }
 
 qint64 ChildOfFamily(db::Database& db, qint64 person)

@@ -107,6 +107,9 @@ enum class ParentRole {
     Mother
 };
 ParentLink FindParent(db::Database& db, qint64 family, ParentRole role);
+// The same rule for callers that must tell a failed lookup from no parent
+// (code 0).
+Result<ParentLink> FindParentLink(db::Database& db, qint64 family, ParentRole role);
 // The family the person is a child of (the first such), 0 when none.
 qint64 ChildOfFamily(db::Database& db, qint64 person);
 

@@ -40,6 +40,7 @@ inline constexpr int Born = 6;         // "b."
 inline constexpr int Christened = 7;   // "c."
 inline constexpr int Married = 10;     // "m."
 inline constexpr int SpouseJoin = 12;  // "="
+inline constexpr int Family = 37;      // "Family"
 inline constexpr int Probable = 70;    // "(probable)"
 }  // namespace phrase
 

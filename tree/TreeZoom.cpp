@@ -48,6 +48,11 @@ std::optional<float> zoomFactorFromPercent(const QString& text)
     return float(100.0 / percent);
 }
 
+ZoomCommands zoomCommandStates(float zoomFactor)
+{
+    return {zoomFactor > 1.0f, zoomFactor < 99999.0f, zoomFactor != 1.0f};
+}
+
 DrawPass familyPass(int filter, int layer)
 {
     if (filter == 0 || (filter == -1 && layer == 0) || layer == filter)

@@ -20,6 +20,16 @@ std::optional<QString> GetNextZoomPercent(ZoomDirection direction, float zoomFac
 // 0.0001 .. 100 per cent.
 std::optional<float> zoomFactorFromPercent(const QString& text);
 
+// Which zoom commands a zoom allows: zooming in below 100 %, zooming out
+// above 0.001 % (zoom factor 100000), normal view anywhere but at 100 %.
+struct ZoomCommands {
+    bool zoomIn = false;
+    bool zoomOut = false;
+    bool normal = false;
+    bool operator==(const ZoomCommands&) const = default;
+};
+ZoomCommands zoomCommandStates(float zoomFactor);
+
 // Which drawing pass an item belongs to while a layer is chosen: the
 // filter is 0 (all layers), -1 (the background layer) or a layer code.
 enum class DrawPass {

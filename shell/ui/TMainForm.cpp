@@ -131,6 +131,7 @@ TMainForm::TMainForm(std::optional<QString> commandLineDatabase, QWidget* parent
     });
     createMenus();
     createAgeCalculator();
+    createNavigation();
     TErrorHelpForm::setHelpHandler([this](int topic) { openHelp(topic); });
 
     // The placement the window had when it was last closed.
@@ -240,6 +241,7 @@ bool TMainForm::runStartup()
     refreshDatabaseMenu();
     updateMainCaption();
     rebuildTreeArea();
+    readNavigatorSettings();
     chooseMissingAlphabet();
     return true;
 }
@@ -877,9 +879,9 @@ void TMainForm::createMenus()
 
 void TMainForm::updateZoomCommands()
 {
-    const float factor = m_treeArea->view().zoomFactor;
-    m_normalAction->setEnabled(m_treeArea->isVisible() && factor != 1.0f);
-    m_zoomInAction->setEnabled(m_treeArea->isVisible() && factor > 1.0f);
+    const ZoomCommands states = zoomCommandStates(m_treeArea->view().zoomFactor);
+    m_normalAction->setEnabled(m_treeArea->isVisible() && states.normal);
+    m_zoomInAction->setEnabled(m_treeArea->isVisible() && states.zoomIn);
 }
 
 void TMainForm::setButtonBarShown(bool shown)
@@ -978,6 +980,7 @@ void TMainForm::setTreeAreaShown(bool shown)
         action->setEnabled(shown);
     updateZoomCommands();
     updateDeleteFamMenu();
+    updateNavControlShown();
 }
 
 void TMainForm::openHelp(int topic)
@@ -1141,6 +1144,7 @@ void TMainForm::updateMainCaption()
 void TMainForm::writeSettings()
 {
     QStringList failures;
+    writeNavigatorSettings();
     // The place last viewed, for "Start at last viewed position".
     m_session->settings().setInteger(SettingKey::OldOriginX,
                                      int(std::min<qint64>(m_treeArea->view().originX, INT_MAX)));

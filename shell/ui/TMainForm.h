@@ -207,6 +207,15 @@ private:
     // The general source of a GEDCOM import, described in the citation
     // window; nothing when the user left it empty.
     std::optional<GeneralSource> chooseImportSource();
+    // The Tree Area Control and the family summary (TMainFormNavigation.cpp):
+    // the Control is shown while "Tree Area" and "Tree Area Control" are
+    // both checked; its place and that check are kept in the settings.
+    void createNavigation();
+    void toggleNavControl(bool checked);
+    void updateNavControlShown();
+    void readNavigatorSettings();
+    void writeNavigatorSettings();
+    void showFamilySummary(qint32 family, const QPoint& at);
 
     std::optional<QString> m_commandLineDatabase;
     SettingsEnvironment m_environment;
@@ -250,6 +259,9 @@ private:
     AlphabetChooser m_alphabetChooser;
     class TAgeCalcForm* m_ageCalc = nullptr;  // made at start, shown when asked for
     QAction* m_ageCalcAction = nullptr;
+    class TNavControl* m_navControl = nullptr;  // made at start, shown when asked for
+    QAction* m_navControlAction = nullptr;
+    class TFamSummary* m_famSummary = nullptr;
     TStatusForm* m_statusForm = nullptr;
     QMenu* m_layersMenu = nullptr;
     QActionGroup* m_layerGroup = nullptr;  // the entries that choose the current layer

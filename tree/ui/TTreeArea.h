@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tree/NavigatorRules.h"
 #include "tree/TreeModel.h"
 #include "tree/TreeSelection.h"
 #include "tree/TreeZoom.h"
@@ -77,6 +78,19 @@ public:
     void zoom(ZoomDirection direction);
     // Shows the given long point at the top left (kept on the plane).
     void setOrigin(qint64 x, qint64 y);
+
+    // The Tree Area Control's scrolling: along one axis by the scroll step,
+    // or after the ball's offset, every 100 ms until stopped. It stops by
+    // itself at the plane's edge; a new ball offset starts it again, so that
+    // the ball turned away from the edge scrolls on.
+    enum class FirstTick {
+        AtOnce,
+        AfterInterval
+    };
+    void startAutoScroll(ScrollDirection direction, FirstTick first);
+    void setBallOffset(QPoint offset);
+    void stopAutoScroll();
+    bool isAutoScrolling() const { return m_scrollTimer.isActive(); }
 
     // Draws everything again (after the model, the origin or the zoom changed).
     void repaintAll();
@@ -160,7 +174,9 @@ private:
     qint32 m_pressed = 0;
     bool m_reduceToPressed = false;
     QTimer m_scrollTimer;
-    int m_scrollDx = 0, m_scrollDy = 0;
+    int m_scrollDx = 0, m_scrollDy = 0;              // a drag's scrolling near an edge
+    std::optional<ScrollDirection> m_controlScroll;  // the Control's, while it drives the timer
+    QPoint m_ballOffset;
     FamRectStyle m_style;
     TreeAreaColours m_colours;
     QFont m_font;

@@ -228,25 +228,11 @@ void TTreeArea::mouseMoveEvent(QMouseEvent* event)
                          : m_scrollDy > 0 ? pixel.y() - height()
                                           : -pixel.y();
     m_scrollTimer.setInterval(std::clamp(100 - distance, 5, 100));
+    m_controlScroll.reset();
     if (!m_scrollTimer.isActive()) {
         autoScrollTick();
         m_scrollTimer.start();
     }
-}
-
-void TTreeArea::autoScrollTick()
-{
-    const qint64 step = roundHalfAway(10 * double(m_view.zoomFactor));
-    bool moved = ChangeWindowOrigin(m_scrollDx * step, m_view.originX, width(), m_view.zoomFactor);
-    moved = ChangeWindowOrigin(m_scrollDy * step, m_view.originY, height(), m_view.zoomFactor) || moved;
-    if (!moved) {
-        m_scrollTimer.stop();
-        return;
-    }
-    m_view.calcWindowSize();
-    // The pointer stays where it is on the screen, so the outline moves on the plane.
-    m_outline = limitedDragPoint(m_view.screenToLong(m_lastPixel.x(), m_lastPixel.y()));
-    repaintAll();
 }
 
 void TTreeArea::mouseReleaseEvent(QMouseEvent* event)

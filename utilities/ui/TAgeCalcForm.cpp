@@ -225,6 +225,11 @@ void TAgeCalcForm::TakeClickedValue(const QString& text)
     }
 }
 
+bool TAgeCalcForm::clickEventDown() const
+{
+    return m_clickEvent->isChecked();
+}
+
 void TAgeCalcForm::RefreshAgeCalc()
 {
     // Without a code there is no person to read again, and the dates typed

@@ -43,6 +43,9 @@ public:
     // Other windows hand over the text the user clicked: a date, or a
     // person's code. Acts only while "Click event" or "Click person" is down.
     void TakeClickedValue(const QString& text);
+    // Whether "Click event" is down: other windows then hand over a date
+    // rather than a person's code.
+    bool clickEventDown() const;
     // Reads the person again and recalculates (after the data changed).
     void RefreshAgeCalc();
 

@@ -66,7 +66,9 @@ TEST_F(AgeCalcForm, APersonFromTheCodeAndAnEventFromAClick)
     // Clicked values count only while a toggle is down.
     form->TakeClickedValue(u"1 Jan 1930"_s);
     EXPECT_EQ(edit(u"CalcEdit"_s)->text(), QString());
+    EXPECT_FALSE(form->clickEventDown());
     toggle(u"ClickEventButton"_s)->click();
+    EXPECT_TRUE(form->clickEventDown()) << "other windows then hand over dates";
     form->TakeClickedValue(u"'in the war"_s);
     EXPECT_EQ(edit(u"CalcEdit"_s)->text(), QString()) << "a phrase is no event";
     form->TakeClickedValue(u"1 jan 1930"_s);
@@ -82,6 +84,7 @@ TEST_F(AgeCalcForm, APersonFromTheCodeAndAnEventFromAClick)
     // The two toggles: at most one down; a person code is taken only when it exists.
     toggle(u"ClickPersonButton"_s)->click();
     EXPECT_FALSE(toggle(u"ClickEventButton"_s)->isChecked());
+    EXPECT_FALSE(form->clickEventDown());
     edit(u"CodeEdit"_s)->setText(u"9"_s);
     EXPECT_EQ(edit(u"PersonEdit"_s)->text(), QString()) << "no such person: the person fields are cleared";
     EXPECT_FALSE(form->findChild<QLabel*>(u"DeceasedImage"_s)->isVisible());
