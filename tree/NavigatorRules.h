@@ -46,8 +46,10 @@ struct ScrollStep {
 };
 ScrollStep autoScrollStep(ScrollDirection direction, QPoint ballOffset, int stepPixels, float zoomFactor);
 
-// The chart's scroll step in pixels for the arrows and the Control's buttons.
+// The chart's scroll step in pixels for the arrows and the Control's
+// buttons; four times as large while Ctrl is held.
 inline constexpr int kScrollStepPixels = 10;
+inline constexpr int kLargeScrollStepPixels = 40;
 // The auto-scroll timer's interval while the Control drives it (ms).
 inline constexpr int kAutoScrollInterval = 100;
 // The Control's zoom repeat (ms).

@@ -1,6 +1,7 @@
 #include "shell/ui/ScreenEnvironment.h"
 
 #include "settings/AppPaths.h"
+#include "tree/ui/TNavControl.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -30,6 +31,9 @@ SettingsEnvironment screenEnvironment()
     env.documentsFolder = AppPaths::documentsFolder();
     env.decimalSeparator = QLocale().decimalPoint().at(0);
     env.now = QDateTime::currentDateTime();
+    // The Tree Area Control first stands in the work area's bottom-right
+    // corner: its client area and a usual window frame around it.
+    env.navigatorSize = TNavControl::kClientSize + QSize(8, 32);
     return env;
 }
 

@@ -128,7 +128,8 @@ void TTreeArea::wheelEvent(QWheelEvent* event)
 void TTreeArea::keyPressEvent(QKeyEvent* event)
 {
     const qint64 step =
-        roundHalfAway(((event->modifiers() & Qt::ControlModifier) ? 40 : 10) * double(m_view.zoomFactor));
+        roundHalfAway(((event->modifiers() & Qt::ControlModifier) ? kLargeScrollStepPixels : kScrollStepPixels) *
+                      double(m_view.zoomFactor));
     switch (event->key()) {
     case Qt::Key_Left:
         scrollBy(-step, 0);

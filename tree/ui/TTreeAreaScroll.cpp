@@ -3,6 +3,8 @@
 
 #include "tree/ui/TTreeArea.h"
 
+#include <QGuiApplication>
+
 namespace tw {
 
 void TTreeArea::startAutoScroll(ScrollDirection direction, FirstTick first)
@@ -31,11 +33,13 @@ void TTreeArea::stopAutoScroll()
 
 void TTreeArea::autoScrollTick()
 {
+    const int stepPixels =
+        (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) ? kLargeScrollStepPixels : kScrollStepPixels;
     ScrollStep step;
     if (m_controlScroll) {
-        step = autoScrollStep(*m_controlScroll, m_ballOffset, kScrollStepPixels, m_view.zoomFactor);
+        step = autoScrollStep(*m_controlScroll, m_ballOffset, stepPixels, m_view.zoomFactor);
     } else {
-        const qint64 pixels = roundHalfAway(kScrollStepPixels * double(m_view.zoomFactor));
+        const qint64 pixels = roundHalfAway(stepPixels * double(m_view.zoomFactor));
         step = {m_scrollDx * pixels, m_scrollDy * pixels};
     }
     bool moved = ChangeWindowOrigin(step.dx, m_view.originX, width(), m_view.zoomFactor);
