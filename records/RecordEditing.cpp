@@ -6,6 +6,7 @@
 #include "core/RecordLinks.h"
 #include "core/Schema.h"
 #include "core/UserFields.h"
+#include "tree/Layers.h"
 
 namespace tw {
 
@@ -62,9 +63,8 @@ QString layerName(db::Database& db, qint64 layer)
 {
     if (layer <= 0)
         return QStringLiteral("Background");
-    Result<db::DbValue> name =
-        db::Query::scalar(db, QStringLiteral("SELECT Description FROM Layers WHERE Code = ?"), {layer});
-    return name && !name->isNull() ? name->toString() : QString::number(layer);
+    const Result<std::optional<QString>> name = findLayerName(db, layer);
+    return name && *name ? **name : QString::number(layer);
 }
 
 Status saveRecordFields(db::Database& db, const RecordFieldsSave& save, const EditingOptions& options,

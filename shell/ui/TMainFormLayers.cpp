@@ -26,6 +26,15 @@ QList<qint32> selectedFamilies(TTreeArea* area)
     return area->selection() ? area->selection()->codes() : QList<qint32>();
 }
 
+// The layer of the one selected family, which "Choose selection's layer"
+// shows while all layers or the background are shown; 0 when there is none.
+int selectionsLayer(TTreeArea* area, const TreeModel& model)
+{
+    const QList<qint32> selected = selectedFamilies(area);
+    const TFamRect* only = selected.size() == 1 ? model.famRect(selected.first()) : nullptr;
+    return only && area->layerFilter() <= 0 ? std::max(only->layer, 0) : 0;
+}
+
 }  // namespace
 
 void TMainForm::createLayersMenu(QMenu* layers)
@@ -153,8 +162,7 @@ void TMainForm::updateLayerCommands()
     m_moveToLayerAction->setEnabled(shown && !selected.isEmpty());
     // Only families on the shown layer can be taken off it.
     m_removeFromLayerAction->setEnabled(shown && !selected.isEmpty() && filter > 0);
-    const TFamRect* only = selected.size() == 1 ? m_treeModel->famRect(selected.first()) : nullptr;
-    m_selectionsLayerAction->setEnabled(shown && only && only->layer > 0 && filter <= 0);
+    m_selectionsLayerAction->setEnabled(shown && selectionsLayer(m_treeArea, *m_treeModel) > 0);
     m_chooseLayerAction->setEnabled(shown);
     for (QAction* entry : m_layerGroup->actions())
         entry->setEnabled(shown);
@@ -245,10 +253,8 @@ void TMainForm::removeSelectionFromLayer()
 
 void TMainForm::chooseSelectionsLayer()
 {
-    const QList<qint32> selected = selectedFamilies(m_treeArea);
-    const TFamRect* only = selected.size() == 1 ? m_treeModel->famRect(selected.first()) : nullptr;
-    if (only && only->layer > 0 && m_treeArea->layerFilter() <= 0)
-        LayerSel1Click(only->layer, SelectionOnSwitch::Keep);
+    if (const int layer = selectionsLayer(m_treeArea, *m_treeModel); layer > 0)
+        LayerSel1Click(layer, SelectionOnSwitch::Keep);
 }
 
 void TMainForm::chooseLayer()
